@@ -1,0 +1,41 @@
+// What the blocks cost, measured through the loaded module. Times are in microseconds, and are
+// medians unless they say otherwise.
+#pragma once
+
+#include <cstddef>
+
+#include "VnData.h"
+
+namespace bench {
+
+// A time, and the one that it is judged against. Both come from one process and the same data.
+struct Comparison {
+    double measured;
+    double reference;
+};
+
+// A call that samples `count` changing REALs at 1 kHz, and a plain loop that does the same work.
+Comparison sample(size_t count);
+
+// 2000 rows of 100 REALs from the buffer into a closed CSV file, and the same through snprintf.
+inline constexpr double kSavedCells = 2000 * 100;
+Comparison save();
+
+// The 99th percentile of a call that samples 100 REALs while the background saves or converts, and
+// while it is idle.
+Comparison whileSaving(VnDataFileTypeEnum type);
+
+// A cycle with 1000 limits blocks, and one with 100.
+Comparison limits();
+
+// The registration of an array of 10,000 elements, and of one of 1000.
+Comparison registration();
+
+// The resident size in kB after a hundred thousand samples, and after a million.
+struct ResidentSizes {
+    size_t early;
+    size_t late;
+};
+ResidentSizes residentSizes();
+
+}  // namespace bench

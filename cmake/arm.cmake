@@ -1,0 +1,7 @@
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(triplet arm-linux-gnueabihf)
+set(debian_arch armhf)
+set(multiarch arm-linux-gnueabihf)
+set(emulator qemu-arm)
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
+include(${CMAKE_CURRENT_LIST_DIR}/Cross.cmake)

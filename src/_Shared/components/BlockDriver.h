@@ -1,0 +1,181 @@
+#pragma once
+
+#include <memory>
+
+#include "_Shared/components/ComponentFactory.h"
+#include "_Shared/components/ComponentRecycler.h"
+#include "_Shared/services/Com.h"
+
+namespace vorn {
+
+namespace Internal {
+
+// One call of a block. While a factory or a recycler is at work the instance is theirs, and the
+// driver writes nothing to it.
+template <class FB, class Adapter>
+class BlockDriver {
+public:
+    explicit BlockDriver(FB* fb) : fb_(fb), internal_(fb) {}
+
+    void call() const {
+        const DriverState state = internal_.state();
+        if (state == DriverState::Running && fb_->Enable) [[likely]] {
+            if (Component* component = component_()) [[likely]] {
+                run_(*component);
+                return;
+            }
+        }
+        changeOver_(state);
+    }
+
+private:
+    using Component = typename Adapter::Component;
+
+    // The background may be reading `fb_` of the component, so it is written only if it differs.
+    Component* component_() const {
+        Component* component = internal_.component();
+        if (component != nullptr && component->fb_ != fb_) {
+            component->fb_ = fb_;
+        }
+        return component;
+    }
+
+    void run_(Component& component) const {
+        component.link_.check(fb_->VnLink);
+        component.run();
+        component.commandCyclicCore(fb_);
+        component.showStatus(fb_, component.shownStatus_());
+    }
+
+    // Everything but steady running, kept out of its way.
+    [[gnu::noinline]] void changeOver_(DriverState state) const {
+        switch (state) {
+            case DriverState::Idle:
+                idle_();
+                break;
+            case DriverState::Creating:
+                awaitComponent_();
+                break;
+            case DriverState::Activating:
+                continueWith_(&BlockDriver::activate_);
+                break;
+            case DriverState::Running:
+                continueWith_(&BlockDriver::disable_);
+                break;
+            case DriverState::ShuttingDown:
+                continueWith_(&BlockDriver::shutDown_);
+                break;
+            case DriverState::Failed:
+                awaitDisable_();
+                break;
+            default:  // a damaged instance, whose first word cannot be trusted either
+                clearOutputs(fb_);
+                internal_.clear();
+        }
+    }
+
+    // An instance that has lost its component starts over.
+    void continueWith_(void (BlockDriver::*step)(Component&) const) const {
+        if (Component* component = component_()) {
+            (this->*step)(*component);
+        } else {
+            internal_.clear();
+            idle_();
+        }
+    }
+
+    void idle_() const {
+        if (!fb_->Enable) {
+            fb_->StatusID = 0;
+            return;
+        }
+        clearOutputs(fb_);
+        internal_.setComponent(nullptr);
+        internal_.setState(DriverState::Creating);
+        if (post_(std::make_unique<DefaultComponentFactory<FB, Adapter>>(fb_), nullptr)) {
+            awaitComponent_();
+        } else {
+            writeStatus(fb_, vnDATA_ERR_ACTIVATION);
+            internal_.setState(DriverState::Failed);
+        }
+    }
+
+    void awaitComponent_() const {
+        if (Component* component = component_()) {
+            Component::clearCommandOutputs(fb_);
+            internal_.setState(DriverState::Activating);
+            activate_(*component);
+        }
+    }
+
+    void activate_(Component& component) const {
+        if (!fb_->Enable) {
+            component.onBeforeActive(true);
+            disable_(component);
+        } else if (component.onBeforeActive(false)) {
+            fb_->Active = true;
+            component.setActive(true);
+            internal_.setState(DriverState::Running);
+            run_(component);
+        } else {
+            component.showStatus(fb_, component.shownStatus_());
+        }
+    }
+
+    void disable_(Component& component) const {
+        component.setActive(false);
+        internal_.setState(DriverState::ShuttingDown);
+        shutDown_(component);
+    }
+
+    // A recycler that was refused or aborted has left the registry pointing at the component, so
+    // another one is posted.
+    void shutDown_(Component& component) const {
+        if (!component.recyclerPosted_ || component.recycleResult_.state() == AsyncState::Aborted) {
+            component.recyclerPosted_ = postRecycler_(component);
+        }
+        const AsyncState outcome = component.recycleResult_.state();
+        if (component.recyclerPosted_ &&
+            (outcome == AsyncState::Completed || outcome == AsyncState::Failed)) {
+            Component::clearCommandOutputs(fb_);
+            clearOutputs(fb_);
+            internal_.clear();
+            delete &component;
+        }
+    }
+
+    void awaitDisable_() const {
+        if (!fb_->Enable) {
+            clearOutputs(fb_);
+            internal_.setState(DriverState::Idle);
+        }
+    }
+
+    static bool postRecycler_(Component& component) {
+        component.recycleResult_.reset();
+        return post_(
+            std::make_unique<ComponentRecycler>(
+                component, component.componentType(), component.instanceName_, component.registry_,
+                &component.serviceListener_, component.webHandler() != nullptr),
+            &component.recycleToken_);
+    }
+
+    static bool post_(std::unique_ptr<IFunction> job, IAsyncResult* result) {
+        IComService* com = vornCom::get();
+        return com != nullptr && com->postJob(job.release(), result, /*owns=*/true, 0) >= 0;
+    }
+
+    FB* fb_;
+    InternalWords<Component, DriverState> internal_;
+};
+
+}  // namespace Internal
+
+// The body of a block's entry. Following the level of Enable, it has a component of the class
+// Adapter created, runs it once in each call, shows its status, and has it recycled.
+template <class FB, class Adapter>
+void runComponent(FB* instance) {
+    Internal::BlockDriver<FB, Adapter>(instance).call();
+}
+
+}  // namespace vorn

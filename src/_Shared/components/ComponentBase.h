@@ -1,0 +1,130 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "_Shared/components/AsyncResult.h"
+#include "_Shared/components/ComponentPolicies.h"
+#include "_Shared/components/ComponentProxy.h"
+#include "_Shared/components/Link.h"
+#include "platform/FaceplateService.h"
+
+namespace vorn {
+
+template <class FB, class Adapter, template <class, class> class CreatePolicy>
+class DefaultComponentFactory;
+
+namespace Internal {
+template <class FB, class Adapter>
+class BlockDriver;
+}
+
+// What stands behind an enabled instance of the block FB. One context has the component at a time:
+// the background while it is created, the cyclic task while it activates and runs, the background
+// while it shuts down, and the cyclic task to delete it. After a failed activation the background
+// deletes it, when the instance may be gone already.
+template <class FB, template <class, class> class CmdPolicy = ComponentPolicies::NoCommands,
+          template <class> class ParPolicy = ComponentPolicies::NoParameters,
+          template <class> class DiagPolicy = ComponentPolicies::DiagnosticsLite,
+          class ResetPolicy = ResetPolicies::AutoReset>
+class ComponentBase : public CmdPolicy<FB, ResetPolicy>,
+                      public ParPolicy<FB>,
+                      public DiagPolicy<FB>,
+                      public IStatusReceiver,
+                      public Internal::IComponentProxy {
+public:
+    using Component = ComponentBase;
+
+    ComponentBase() { this->reportCommandsTo(linkCommandStatus_); }
+    ComponentBase(const ComponentBase&) = delete;
+    ComponentBase& operator=(const ComponentBase&) = delete;
+
+    // The component's own status, which the block shows unless its link or a command has one.
+    void setStatus(Status status) override { componentStatus_.setStatus(status); }
+    void clearStatus() override { componentStatus_.clearStatus(); }
+
+    ~ComponentBase() override = default;
+
+    virtual const char* componentName() const = 0;
+    virtual ComponentType::Enum componentType() const = 0;
+
+    // Once in each block call while active.
+    virtual void run() {}
+
+    // A service that the registry offers, from the end of onCreated() until shutdown.
+    virtual void onService(KZ::IAbstractService* /*service*/) {}
+
+    // In the background, with fb() and registry() set. An error ends the activation; a warning
+    // becomes the component's status.
+    virtual Status onCreated() { return 0; }
+
+    // Asked in each block call until it agrees; asked once, with `disabling`, if Enable falls
+    // first.
+    virtual bool onBeforeActive(bool /*disabling*/) { return true; }
+
+    // Asked in the background until it agrees.
+    bool onBeforeShutdown() override { return true; }
+
+    virtual WebHandler webHandler() { return nullptr; }
+
+    virtual Status createInstanceNameCore(IRegistry& registry, std::string& out) {
+        const ComponentType::Enum type = componentType();
+        if (type == ComponentType::Main || type == ComponentType::Detached) {
+            out = registry.getInstanceName();
+            return 0;
+        }
+        const char* name = componentName();
+        if (name == nullptr) {
+            return vnDATA_ERR_ACTIVATION;
+        }
+        out.assign(registry.getInstanceName()).append(".").append(name);
+        return 0;
+    }
+
+    void serviceLocated(KZ::IAbstractService* service) override { onService(service); }
+
+    // From either context.
+    bool isActive() override { return active_; }
+    void setActive(bool active) override { active_ = active; }
+
+protected:
+    FB* fb() const { return fb_; }
+
+    // That of the link, or the component's own if it is of the type Child.
+    IRegistry* registry() const { return registry_; }
+    const std::string& instanceName() const { return instanceName_; }
+
+private:
+    template <class, class, template <class, class> class>
+    friend class DefaultComponentFactory;
+    template <class, class>
+    friend class Internal::BlockDriver;
+
+    class ServiceListener : public IServiceCallback {
+    public:
+        explicit ServiceListener(Internal::IComponentProxy& proxy) : proxy_(proxy) {}
+        void onService(KZ::IAbstractService* service) override { proxy_.serviceLocated(service); }
+
+    private:
+        Internal::IComponentProxy& proxy_;
+    };
+
+    Status shownStatus_() const {
+        const Status first = linkCommandStatus_.status();
+        return first != 0 ? first : componentStatus_.status();
+    }
+
+    Internal::StatusContainer linkCommandStatus_;
+    Internal::StatusContainer componentStatus_;
+    ServiceListener serviceListener_{*this};
+    FB* fb_ = nullptr;
+    IRegistry* registry_ = nullptr;
+    std::string instanceName_;
+    AsyncResultSource<> recycleResult_;
+    AsyncResultToken<> recycleToken_{recycleResult_};
+    VnLinkPolicies::ImmutableLink link_{&linkCommandStatus_};
+    std::atomic<bool> active_ = false;
+    bool recyclerPosted_ = false;
+};
+
+}  // namespace vorn

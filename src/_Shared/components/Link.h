@@ -1,0 +1,95 @@
+// Links: the check that one is whole, and the check that it stays the same.
+#pragma once
+
+#include "_Shared/components/StatusContainer.h"
+#include "platform/Registry.h"
+
+namespace vorn {
+
+constexpr uint32_t linkHandle(const VnComIdentType& link) {
+    return link.Internal[0];
+}
+
+namespace Internal {
+
+// Checks the two words; it does not look for the registry.
+constexpr Status validateLink(const VnComIdentType& link) {
+    const uint32_t handle = linkHandle(link);
+    if (link.Internal[1] != linkCheckWord(handle)) {
+        return vnDATA_ERR_VNLINK_CORRUPT;
+    }
+    const bool reserved = handle == 1 || handle == 2;
+    return reserved ? vnDATA_ERR_VNLINK_INVALID : vnDATA_NO_ERROR;
+}
+
+}  // namespace Internal
+
+// The link's registry; null if the link is not valid or has none.
+inline Tevik::Pointer<IRegistry> vnLinkCast(const VnComIdentType& link) {
+    return Internal::validateLink(link) < 0 ? nullptr : serviceCast<IRegistry>(linkHandle(link));
+}
+
+namespace VnLinkPolicies {
+
+// Holds a block to the first valid link that it shows.
+class ImmutableLink {
+public:
+    // The receiver, if any, hears only of changes of the outcome.
+    explicit ImmutableLink(IStatusReceiver* receiver) : receiver_(receiver) {}
+
+    Status check(const VnComIdentType* link) {
+        const Status status = examine_(link);
+        if (status != lastStatus_) {
+            report_(status);
+        }
+        return status;
+    }
+
+private:
+    Status examine_(const VnComIdentType* link) {
+        if (link == nullptr) {
+            return vnDATA_ERR_VNLINK_NULL;
+        }
+        if (const Status status = Internal::validateLink(*link); status < 0) {
+            return status;
+        }
+        if (first_) {
+            first_ = false;
+            word_ = linkHandle(*link);
+        }
+        return linkHandle(*link) == word_ ? vnDATA_NO_ERROR : vnDATA_ERR_VNLINK_CHANGED;
+    }
+
+    void report_(Status status) {
+        lastStatus_ = status;
+        if (receiver_ == nullptr) {
+            return;
+        }
+        if (status < 0) {
+            receiver_->setStatus(status);
+        } else {
+            receiver_->clearStatus();
+        }
+    }
+
+    bool first_ = true;
+    uint32_t word_ = 0;
+    IStatusReceiver* receiver_;
+    Status lastStatus_ = 0;
+};
+
+// The base for a block whose link may change while it is active.
+class MutableLink {
+public:
+    virtual ~MutableLink() = default;
+    virtual void autoReset() {}
+    virtual void linkChanged() {}
+
+protected:
+    bool first_ = true;
+    uint32_t word_ = 0;
+    uint32_t reserved_ = 0;
+};
+
+}  // namespace VnLinkPolicies
+}  // namespace vorn

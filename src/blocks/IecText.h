@@ -1,0 +1,26 @@
+#pragma once
+
+#include <llvm/ADT/StringRef.h>
+
+#include <cstring>
+
+#include "_Shared/strings/Strings.h"
+
+namespace vorn::VnData {
+
+// Up to `limit` characters of a STRING that may be unconnected or lack its terminator.
+inline llvm::StringRef textOf(const char* string, size_t limit) {
+    return string == nullptr ? "" : llvm::StringRef(string, strnlen(string, limit));
+}
+
+template <size_t size>
+llvm::StringRef textOf(const char (&string)[size]) {
+    return textOf(string, size - 1);
+}
+
+template <size_t size>
+void setText(char (&string)[size], const std::string& text) {
+    copyCString(string, text.c_str(), size);
+}
+
+}  // namespace vorn::VnData

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <llvm/ADT/SmallString.h>
+
+#include "_Shared/components/ComponentBase.h"
+#include "blocks/Command.h"
+#include "blocks/Faceplates.h"
+#include "model/IDataRecorder.h"
+
+namespace vorn::VnData {
+
+// The component behind VnDataRecorder. It publishes a recording engine on its link, turns the
+// block's inputs into calls of that engine, and shows the engine's figures.
+class VnDataRecorderAdapter final
+    : public ComponentBase<struct VnDataRecorder, ComponentPolicies::SingleCommand> {
+public:
+    const char* componentName() const override { return "vndatarecorder"; }
+    ComponentType::Enum componentType() const override { return ComponentType::Main; }
+    void run() override;
+    void onService(KZ::IAbstractService* service) override;
+    Status onCreated() override;
+    bool onBeforeActive(bool disabling) override;
+    bool onBeforeShutdown() override;
+    WebHandler webHandler() override { return webServiceFBVnDataRecorder; }
+
+private:
+    static constexpr size_t kLongestDeviceName = 50;
+
+    void recordCmd_();
+    void recordCmdRisingEdge_();
+    void recordCmdFallingEdge_();
+    void handleRecordingFinished_();
+    Status updateSamplingTime_();
+    void updateHeader_();
+    Status updateFileDevice_();
+    void tryLog_();
+    Status log_(VnDataRecordModeEnum mode);
+
+    void checkSaveExport_();
+    bool isSaveDue_();
+    void saveData_();
+    void exportData_();
+    Status post_(bool isExport);
+    void exportCmdFallingEdge_();
+    void updateSaveExportStatus_();
+
+    void errorResetCmd_();
+    void updateInfoStructure_();
+    bool hasFinished_();
+    void clearInfoStruct_();
+    void clearOutputs_();
+
+    bool isSaveIdle_() const { return saveResult_.state() == AsyncState::Idle; }
+    bool isBufferEmpty_() const { return recorder_->getCurrentBufferEntries() == 0; }
+
+    Command recordCommand_;
+    Command exportCommand_;
+    Command triggerCommand_;
+    Command errorResetCommand_;
+    AsyncResultSource<> saveResult_;  // of a save or an export
+    AsyncResultToken<> saveToken_{saveResult_};
+    VnDataRecordModeEnum latchedRecordMode_ = vnDATA_RECORD_MODE_TIME;
+    IDataRecorder* recorder_ = nullptr;  // the registry's
+    llvm::SmallString<kLongestDeviceName + 1> fileDeviceCache_;
+    bool exportRequested_ = false;
+    bool isFailureShown_ = false;      // so that ErrorReset clears no failure unseen
+    bool stopRequested_ = false;       // Record has fallen since the last start
+    bool recordingDoneLatch_ = false;  // the set of files got full in this recording
+};
+
+}  // namespace vorn::VnData

@@ -1,0 +1,160 @@
+#include "blocks/RegParAdapter.h"
+
+#include "blocks/IecText.h"
+
+namespace vorn::VnData {
+namespace {
+
+constexpr size_t kLongestName = 100;
+constexpr size_t kLongestUnit = 20;
+constexpr size_t kLongestDescription = 50;
+
+bool isRecorder(const KZ::IAbstractService* service) {
+    return service != nullptr && service->hasInterface(IDataRecorderService::id_);
+}
+
+}  // namespace
+
+template <class FB>
+Status VnDataRegParAdapter<FB>::onCreated() {
+    if (this->fb()->PVName == nullptr) {
+        return vnDATA_ERR_PV_NAME_NULL;
+    }
+    // The columns are named without blanks around the name, and must be found by it again.
+    pvName_ = textOf(this->fb()->PVName, kLongestName).trim();
+
+    const Recorder recorder = findRecorder_();
+    if (!recorder) {
+        return 0;
+    }
+    const Status status = registerWith_(recorder, false);
+    registeredAtCreation_ = status == 0;
+    firstRecorder_ = recorder.get();
+    return status;
+}
+
+template <class FB>
+bool VnDataRegParAdapter<FB>::onBeforeActive(bool /*disabling*/) {
+    if (!registeredAtCreation_) {
+        this->setStatus(vnDATA_INF_WAIT_RECORDER_FB);
+    }
+    registrationDone_ = registeredAtCreation_ || !findRecorder_();
+    return true;
+}
+
+template <class FB>
+void VnDataRegParAdapter<FB>::onService(KZ::IAbstractService* service) {
+    if (isRecorder(service) && service != std::exchange(firstRecorder_, nullptr)) {
+        registrationDone_ = registeredAtCreation_ = false;
+        registerResult_.reset();
+    }
+}
+
+template <class FB>
+void VnDataRegParAdapter<FB>::run() {
+    if (registrationDone_) {
+        return;
+    }
+    if (registerResult_.state() == AsyncState::Idle) {
+        tryRegisterPv_();
+    }
+    const AsyncState state = registerResult_.state();
+    if (state == AsyncState::Completed) {
+        this->clearStatus();
+        registrationDone_ = true;
+    } else if (state == AsyncState::Failed) {
+        this->setStatus(registerResult_.result());
+    }
+}
+
+template <class FB>
+bool VnDataRegParAdapter<FB>::onBeforeShutdown() {
+    this->fb()->ErrorReset = false;
+    tryUnregisterPv_();
+    return true;
+}
+
+template <class FB>
+Status VnDataRegParAdapter<FB>::callRegisterPv(const Recorder& recorder, const char* unit,
+                                               const char* description, bool async) {
+    const float scaling = this->fb()->ScaleFactor;
+    if (!async) {
+        return recorder->registerPv(pvName(), unit, description, scaling);
+    }
+    recorder->registerPv(&registerToken_, pvName(), unit, description, scaling);
+    return 0;
+}
+
+// A registration that failed on the way may have added the leaves before that point.
+template <class FB>
+bool VnDataRegParAdapter<FB>::ownsPv() const {
+    return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed ||
+           (registerResult_.isFinal() && !wasRefused_ &&
+            registerResult_.result() != vnDATA_ERR_PV_REGISTERED);
+}
+
+template <class FB>
+auto VnDataRegParAdapter<FB>::findRecorder_() const -> Recorder {
+    return serviceCast<IDataRecorderService>(
+        this->registry()->findService(IDataRecorderService::kName, true));
+}
+
+template <class FB>
+Status VnDataRegParAdapter<FB>::registerWith_(const Recorder& recorder, bool async) {
+    const std::string unit(textOf(this->fb()->Unit, kLongestUnit));
+    const std::string description(textOf(this->fb()->Description, kLongestDescription));
+    return callRegisterPv(recorder, unit.c_str(), description.c_str(), async);
+}
+
+template <class FB>
+void VnDataRegParAdapter<FB>::tryRegisterPv_() {
+    if (const Recorder recorder = findRecorder_()) {
+        registerWith_(recorder, true);
+        wasRefused_ = registerResult_.state() == AsyncState::Failed;
+    } else {
+        this->setStatus(vnDATA_ERR_DATAREC_NOT_FOUND);
+    }
+}
+
+template <class FB>
+void VnDataRegParAdapter<FB>::tryUnregisterPv_() {
+    if (const Recorder recorder = findRecorder_(); recorder && ownsPv()) {
+        recorder->unregisterPv(pvName());
+    }
+}
+
+template <class FB>
+void VnDataRegParLimitsAdapter<FB>::onService(KZ::IAbstractService* service) {
+    if (isRecorder(service)) {
+        recorderService_.assign(service);
+    }
+    VnDataRegParAdapter<FB>::onService(service);
+}
+
+template <class FB>
+void VnDataRegParLimitsAdapter<FB>::run() {
+    FB& block = *this->fb();
+    if (block.ErrorReset && block.Error) {
+        this->clearStatus();
+    }
+
+    const double lower = block.LowerLimit;
+    const double upper = block.UpperLimit;
+    const bool areValid = lower <= upper;  // and not so when either is a NaN
+    if (!areValid) {
+        this->setStatus(vnDATA_ERR_INVALID_LIMITS);
+    } else if (IDataRecorderService* recorder = recorderService_.get()) {
+        if (this->ownsPv()) {
+            recorder->setLimits(lower, upper, this->pvName());
+        }
+        block.LimitStatus =
+            static_cast<VnDataPVItemLimitEnum>(recorder->limitStatus(this->pvName()));
+    }
+    VnDataRegParAdapter<FB>::run();
+}
+
+template class VnDataRegParAdapter<struct VnDataRegPar>;
+template class VnDataRegParAdapter<struct VnDataRegParLimits>;
+template class VnDataRegParLimitsAdapter<struct VnDataRegParLimits>;
+
+}  // namespace vorn::VnData

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "_Shared/components/ComponentBase.h"
+#include "_Shared/services/WeakServiceRef.h"
+#include "model/IDataRecorder.h"
+
+namespace vorn::VnData {
+
+// The component behind VnDataRegPar. It registers its PV as it is created if the link has a
+// recorder by then, and again with each recorder that comes later.
+template <class FB>
+class VnDataRegParAdapter : public ComponentBase<FB> {
+public:
+    const char* componentName() const override { return "VnDataRegParAdapter"; }
+    ComponentType::Enum componentType() const override { return ComponentType::Joining; }
+    void run() override;
+    void onService(KZ::IAbstractService* service) override;
+    Status onCreated() override;
+    bool onBeforeActive(bool disabling) override;
+    bool onBeforeShutdown() override;
+
+protected:
+    using Recorder = Tevik::Pointer<IDataRecorderService>;
+
+    virtual Status callRegisterPv(const Recorder& recorder, const char* unit,
+                                  const char* description, bool async);
+
+    // Whether the recorder's columns of that name are this block's, and not another's.
+    bool ownsPv() const;
+    const char* pvName() const { return pvName_.c_str(); }
+
+private:
+    Recorder findRecorder_() const;
+    Status registerWith_(const Recorder& recorder, bool async);
+    void tryRegisterPv_();
+    void tryUnregisterPv_();
+
+    std::string pvName_;
+    AsyncResultSource<> registerResult_;
+    AsyncResultToken<> registerToken_{registerResult_};
+    bool registrationDone_ = false;  // nothing is to be done until a recorder is offered
+    bool registeredAtCreation_ = false;
+    bool wasRefused_ = false;
+    const KZ::IAbstractService* firstRecorder_ = nullptr;  // until the registry has offered it
+};
+
+// The component behind VnDataRegParLimits.
+template <class FB>
+class VnDataRegParLimitsAdapter final : public VnDataRegParAdapter<FB> {
+public:
+    void run() override;
+    void onService(KZ::IAbstractService* service) override;
+
+private:
+    WeakServiceRef<IDataRecorderService> recorderService_;
+};
+
+extern template class VnDataRegParAdapter<struct VnDataRegPar>;
+extern template class VnDataRegParAdapter<struct VnDataRegParLimits>;
+extern template class VnDataRegParLimitsAdapter<struct VnDataRegParLimits>;
+
+}  // namespace vorn::VnData

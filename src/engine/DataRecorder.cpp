@@ -1,0 +1,243 @@
+#include "engine/DataRecorder.h"
+
+#include <mutex>
+
+#include "_Shared/configuration/ConfigReaderWriter.h"
+#include "_Shared/logging/Log.h"
+#include "engine/buffers/Fifo.h"
+#include "storage/configuration/RecorderConfiguration.h"
+
+namespace vorn::VnData {
+
+using MemType = BufferObject::MemTypeEnum;
+
+DataRecorder::DataRecorder(const VnDataRecordModeEnum& mode, const char* fileDevice)
+    : ServiceBase(kName), mode_(mode), device_(llvm::StringRef(fileDevice)) {}
+
+void DataRecorder::onRegistration(IRegistry* registry) {
+    info_.name = getInstanceName();
+    info_.registry = registry;
+    alarms_.attachTo(registry);
+    configuration_ = std::make_unique<RecorderConfiguration>(info_, *this);
+    readConfiguration_(registry->getInstanceName());
+    ServiceBase::onRegistration(registry);
+    initialize_();
+}
+
+void DataRecorder::readConfiguration_(const char* name) {
+    const ConfigReader reader(name, getInstanceName());
+    const Status status =
+        reader.status() < 0 ? reader.status() : configuration_->read(name, *reader.section());
+    if (status < 0) {
+        Log::event(status, vnDATA_ERR_CONFIG_LOAD, info_.registry).with(name).send();
+    }
+}
+
+void DataRecorder::initialize_() {
+    initializeRecordMemory_();
+    viewMemory_.init(info_.name.c_str(), MemType::Volatile, recordMemory_.size());
+    recordBuffer_ = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
+    viewBuffer_ = std::make_shared<Fifo<Value>>(viewMemory_.memory(), viewMemory_.size());
+    if (recordMemory_.isNewBuffer()) {
+        recordBuffer_->clear();
+    }
+    initializeViews_();
+
+    deviceInUse_ = device_;
+    filesFingerprint_ = recordBuffer_->fingerprint();
+    files_ = std::make_unique<FileConcept>(*configuration_, info_, header_, deviceInUse_, mutex_());
+}
+
+void DataRecorder::initialize(IStorageWriter& saveWriter, IStorageWriter& exportWriter,
+                              std::unique_ptr<IFifo<Value>> buffer,
+                              std::unique_ptr<IRecorderConfiguration> configuration) {
+    files_ = std::make_unique<FileConcept>(saveWriter, exportWriter);
+    header_ = nullptr;
+    viewBuffer_ = recordBuffer_ = std::move(buffer);
+    configuration_ = std::move(configuration);
+    initializeViews_();
+}
+
+void DataRecorder::initializeRecordMemory_() {
+    const char* owner = info_.registry->getInstanceName();
+    const uint32_t size = std::min<uint32_t>(configuration_->bufferSize(), UINT16_MAX) * 1024;
+    if (configuration_->powerFailSafe()) {
+        recordMemory_.init(owner, MemType::BatteryBacked, size);
+        header_ = static_cast<Header*>(recordMemory_.memory());
+        if (header_ != nullptr) {
+            return;
+        }
+        Log::event(recordMemory_.status(), Code::kNoPowerFailSafeMemory, info_.registry).send();
+    }
+    recordMemory_.init(owner, MemType::Volatile, size);
+}
+
+// Builds what looks at the buffers and the configuration.
+void DataRecorder::initializeViews_() {
+    items_.reset(new PvItemManager(*configuration_, memory_, info_, *this));
+    viewer_ = std::make_unique<DataViewer>(items_->collection(), *viewBuffer_, mutex_());
+    runtime_.setMaxBufferEntries(recordBuffer_->getMaxEntries());
+    onColumnsChanged();
+    publishSettings_();
+}
+
+Status DataRecorder::start() {
+    if (const Status status = checkSecrets_(); status < 0) {
+        return status;
+    }
+    items_->reconfigure();
+    publishSettings_();
+    lastValues_.clear();
+
+    // From here on the columns must stay the ones that the interval is reckoned for.
+    const std::scoped_lock lock(mutex_());
+    const Status status = planSaves_();
+    if (isError(status)) {
+        return status;
+    }
+    claimRecordBuffer_();
+    sampleTimer_.restart();
+    sampleTimer_.setPeriod(static_cast<int32_t>(runtime_.getTimePeriod()));
+    saveTimer_.restart();
+    saveTimer_.setPeriod(static_cast<int32_t>(runtime_.getSaveInterval() * 1000));
+
+    isRecording_ = true;
+    hasReadValues_ = false;
+    currentValues_.resize(columns_().size());
+    lastValues_.reserve(columns_().size());
+    viewBuffer_->clear();
+    for (const auto& column : columns_().all()) {
+        column->resetStatistics();
+    }
+    if (configuration_->saveInitialValues()) {
+        logByTrigger();
+    }
+    return status;
+}
+
+Status DataRecorder::planSaves_() {
+    runtime_.setRecordingMode(mode_);
+    const Status status = runtime_.setSaveInterval(getCntOfPV(), configuration_->getSaveInterval());
+    if (!configuration_->autoSave()) {
+        return 0;
+    }
+    if (status == vnDATA_WRN_SAVE_INTERVAL) {
+        Log::event(status, info_.registry).with(runtime_.getSaveInterval()).send();
+    }
+    return status;
+}
+
+// Rows of other columns would garble the new ones, in the buffer and in the current file alike.
+void DataRecorder::claimRecordBuffer_() {
+    if (getCntOfPV() == 0) {
+        return;  // nothing will be sampled, and the PVs may yet come
+    }
+    const uint32_t earlier = recordBuffer_->fingerprint();
+    if (holdsOtherColumns_) {
+        Log::event(Code::kSurvivingRowsDropped, info_.registry).with(recordBuffer_->count()).send();
+    }
+    if (holdsOtherColumns_ || (earlier != 0 && earlier != columns_().fingerprint())) {
+        recordBuffer_->clear();
+        onColumnsChanged();
+        reset(false);
+    }
+    recordBuffer_->setFingerprint(columns_().fingerprint());
+}
+
+Status DataRecorder::checkSecrets_() {
+    if (files_->writesPdf() && !configuration_->checkPasswordValidity()) {
+        Log::event(Code::kPasswordsInvalid, info_.registry).send();
+        return vnDATA_ERR_RECORD_FAILURE;
+    }
+    return 0;
+}
+
+bool DataRecorder::isRecordingDone() {
+    const bool isFull = files_->saveWriter().isFull();
+    if (isFull) {
+        recordingCompleted_.raise();
+    }
+    return isFull;
+}
+
+void DataRecorder::reset(bool keep) {
+    const std::scoped_lock lock(mutex_());
+    saveTimer_.restart();
+    recordBuffer_->unlock();
+    if (keep) {
+        return;
+    }
+
+    recordingAborted_.reset();
+    recordingCompleted_.reset();
+    files_->saveWriter().reset(configuration_->overwriteOldestFile());
+    files_->exportWriter().reset(false);
+
+    // Before the first sample, the header still tells where the last run had got to.
+    if (header_ != nullptr && totalSamples_.currentValue() == 0) {
+        files_->saveWriter().setFileNumber(header_->fileNumber);
+        files_->intermediateWriter().setFileNumber(header_->intermediateFileNumber);
+        totalSamples_.setTo(header_->bufferEntries);
+        return;
+    }
+    totalSamples_.reset();
+    if (header_ != nullptr) {
+        header_->fileNumber = header_->intermediateFileNumber = header_->bufferEntries = 0;
+    }
+}
+
+void DataRecorder::setConfigService(IConfigService* service) {
+    configuration_->setConfigService(service);
+}
+
+void DataRecorder::setDisplayService(IDisplayService* service) {
+    if (items_) {
+        items_->setDisplayService(service);
+    }
+}
+
+void DataRecorder::setRecordHeader(const char* line1, const char* line2) {
+    runtime_.setLogHeader(line1, line2);
+    publishSettings_();
+}
+
+void DataRecorder::setFileDevice(const char* name) {
+    if (device_ != name) {
+        device_ = name;
+        publishSettings_();
+    }
+}
+
+Status DataRecorder::setTimePeriod(uint32_t milliseconds) {
+    runtime_.setRecordingMode(mode_);
+    return runtime_.setTimePeriod(milliseconds);
+}
+
+void DataRecorder::publishSettings_() {
+    const LineFormat& format = items_->format();
+    auto settings = std::make_shared<const SaveSettings>(
+        SaveSettings{format, items_->units(), runtime_.getLogHeader(format.separator), device_});
+    const std::scoped_lock lock(mutex_());
+    settings_.swap(settings);
+}
+
+IStorageWriter& DataRecorder::shownWriter_() {
+    return configuration_->autoSave() ? files_->saveWriter() : files_->exportWriter();
+}
+
+void DataRecorder::copyFileName(char* buffer, uint32_t size) {
+    shownWriter_().copyFileName(buffer, size);
+}
+
+uint32_t DataRecorder::getBufferSize() {
+    const float share = static_cast<float>(recordBuffer_->count()) /
+                        static_cast<float>(std::max(recordBuffer_->getMaxEntries(), 1U));
+    return static_cast<uint32_t>(static_cast<double>(std::min(share, 1.0F)) *
+                                 configuration_->bufferSize());
+}
+
+uint32_t DataRecorder::getCurrentBufferEntries() {
+    return holdsOtherColumns_ ? 0 : recordBuffer_->count() / (getCntOfPV() + 1);
+}
+
+}  // namespace vorn::VnData

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <atomic>
+#include <list>
+#include <memory>
+
+#include "engine/DataViewer.h"
+#include "engine/LatchedAlarm.h"
+#include "engine/PvItemManager.h"
+#include "engine/RuntimeCfg.h"
+#include "engine/buffers/Backup.h"
+#include "model/Counters.h"
+#include "model/IDataRecorder.h"
+#include "platform/ServiceBase.h"
+#include "storage/FileConcept.h"
+
+namespace vorn::VnData {
+
+// The engine behind one recorder block. It samples in the cyclic task and saves in the background.
+// It is of use only once it has been registered, or initialised.
+//
+// DataRecorder.cpp sets it up, starts and resets it; Sampling.cpp, Saving.cpp and Registration.cpp
+// hold the rest.
+class DataRecorder final : public ServiceBase<IDataRecorder>, private IColumnOwner {
+public:
+    // `mode` is read at each start, and must be there for it.
+    DataRecorder(const VnDataRecordModeEnum& mode, const char* fileDevice);
+
+    // Reads the configuration and builds the buffers and the file side. Blocks.
+    void onRegistration(IRegistry* registry) override;
+
+    // Works with the caller's parts instead. The writers must outlive the recorder.
+    void initialize(IStorageWriter& saveWriter, IStorageWriter& exportWriter,
+                    std::unique_ptr<IFifo<Value>> buffer,
+                    std::unique_ptr<IRecorderConfiguration> configuration);
+
+    Status logByTime() override;
+    Status logByTrigger() override;
+    Status logByValue() override;
+    Status saveValues(IAsyncResult* result, bool isExport) override;
+    Status start() override;
+    void stop() override { isRecording_ = false; }
+    bool isRecording() override { return isRecording_; }
+    bool isRecordingDone() override;
+    void registerPv(IAsyncResult* result, const char* name, const char* unit,
+                    const char* description, float scaling) override;
+    Status registerPv(const char* name, const char* unit, const char* description,
+                      float scaling) override;
+    Status unregisterPv(const char* name) override;
+    const std::vector<const IPvRegisterable*>& listRegisteredPvs() const override;
+    IDataViewer* dataViewer() override { return viewer_.get(); }
+    void setLimits(const double& lower, const double& upper, const char* name) override;
+    DataRecorderLimits::Status limitStatus(const char* name) override;
+
+    void setConfigService(IConfigService* service) override;
+    void setDisplayService(IDisplayService* service) override;
+    void setRecordHeader(const char* line1, const char* line2) override;
+    bool savePending() override;
+    bool convertPending() override;
+    void reset(bool keep) override;
+    void unregisterPendingPv() override;
+    void setFileDevice(const char* name) override;
+    uint32_t getFileNumber() override { return shownWriter_().getFileNumber(); }
+    uint32_t getFileSize() override { return shownWriter_().getFileSize() / 1024; }
+    std::string getFileName() override { return shownWriter_().getFileName(); }
+    Status setTimePeriod(uint32_t milliseconds) override;
+    uint32_t getTimePeriod() override { return runtime_.getTimePeriod(); }
+    uint32_t getCntOfPV() override { return pvCount_; }
+    uint32_t getBufferSize() override;
+    uint32_t getCurrentBufferEntries() override;
+    uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
+    bool checkLimits() override;
+    void copyFileName(char* buffer, uint32_t size) override;
+
+private:
+    void readConfiguration_(const char* name);
+    void initialize_();
+    void initializeRecordMemory_();
+    void initializeViews_();
+    Status planSaves_();
+    void claimRecordBuffer_();
+    void publishSettings_();
+    Status checkSecrets_();
+    IStorageWriter& shownWriter_();
+    KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
+    const ColumnList& columns_() const { return items_->collection().columns(); }
+
+    Status read_(bool statisticsOnChangeOnly);
+    Status push_();
+
+    static void post_(std::unique_ptr<IFunction> call);
+    void saveIdle_(IAsyncResult* result);
+    void exportIdle_(IAsyncResult* result);
+    std::shared_ptr<const SaveSettings> adoptSettings_();
+    Status save_(const SaveSettings& settings);
+    Status write_(IFifo<Value>& buffer, IStorageWriter& writer, const SaveSettings& settings,
+                  bool keep);
+    Status convertFilesOfOtherColumns_(const SaveSettings& settings);
+    void concludeSave_(bool wroteRows);
+
+    void registerPvIdle_(const PvRegisterable& record, IAsyncResult* result);
+    bool mayChangeColumns() override;
+    void onColumnsChanged() override;
+
+    // Fixed once the recorder is set up. Each part comes after those that it refers to.
+    const VnDataRecordModeEnum& mode_;
+    InfoProvider info_;
+    RuntimeSys task_;
+    ClockMsWrapper clock_;
+    MemInfoWrapper memory_;
+    AlarmSystemAdapter alarms_;
+    Backup recordMemory_;
+    Backup viewMemory_;
+    Header* header_ = nullptr;  // of the record buffer, if that outlives a power failure
+    std::unique_ptr<IRecorderConfiguration> configuration_;
+    std::shared_ptr<IFifo<Value>> recordBuffer_;
+    std::shared_ptr<IFifo<Value>> viewBuffer_;
+    std::unique_ptr<PvItemManager> items_;
+    std::unique_ptr<DataViewer> viewer_;
+
+    // The background's.
+    std::string deviceInUse_;
+    uint32_t filesFingerprint_ = 0;  // of the columns in the intermediate files that wait
+    std::unique_ptr<FileConcept> files_;
+
+    // The cyclic task's.
+    RuntimeCfg runtime_{task_, info_};
+    MsCounter sampleTimer_{&clock_};
+    MsCounter saveTimer_{&clock_};
+    Counter totalSamples_{0};
+    std::string device_;
+    std::vector<Value> currentValues_;
+    std::vector<Value> lastValues_;
+    bool hasReadValues_ = false;  // in this recording
+    bool hasLimits_ = false;
+    LatchedAlarm recordingCompleted_{alarms_, 0, "RecordingCompleted"};
+    LatchedAlarm recordingAborted_{alarms_, 1, "RecordingAborted"};
+    LatchedAlarm limitViolated_{alarms_, 2, "LimitViolated"};
+
+    // Shared, and like the buffers, the header and the columns guarded by the critical section. The
+    // atomic ones may also be read outside it.
+    std::shared_ptr<const SaveSettings> settings_;
+    std::list<std::string> pendingRemovals_;
+    bool hasSampled_ = false;
+    bool ownFilesWait_ = false;
+    std::atomic<bool> isRecording_ = false;
+    std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
+    std::atomic<uint32_t> pvCount_ = 0;
+};
+
+}  // namespace vorn::VnData

@@ -1,0 +1,135 @@
+// The recorder's saves and exports: decided in the cyclic task, carried out in the background.
+
+#include <mutex>
+
+#include "_Shared/services/Com.h"
+#include "engine/AsyncCaller.h"
+#include "engine/DataRecorder.h"
+#include "engine/buffers/Fifo.h"
+#include "storage/files/FileUtilities.h"
+
+namespace vorn::VnData {
+namespace {
+
+// The block may act on the result at once, so this is the last that a job does.
+void report(IAsyncResult& result, Status status) {
+    status == 0 ? result.completed() : result.failed(status);
+}
+
+Status asBlockStatus(Status conversion) {
+    return conversion == 0 ? vnDATA_NO_ERROR : vnDATA_ERR_FILE_SYSTEM;
+}
+
+}  // namespace
+
+bool DataRecorder::savePending() {
+    if (!configuration_->autoSave() || !saveTimer_.hasReached() || getCurrentBufferEntries() == 0) {
+        return false;
+    }
+    saveTimer_.restart();
+    return true;
+}
+
+bool DataRecorder::convertPending() {
+    return files_->writesPdf() && files_->intermediateWriter().holdsFiles();
+}
+
+Status DataRecorder::saveValues(IAsyncResult* result, bool isExport) {
+    if (const Status status = checkSecrets_(); status < 0) {
+        return status;
+    }
+    if (device_.empty()) {
+        return vnDATA_ERR_INVALID_FILE_DEV;
+    }
+    if (!result->started()) {
+        return Code::kCallAgain;
+    }
+    post_(std::make_unique<AsyncCaller::InstanceWithoutParamObj<DataRecorder>>(
+        *this, isExport ? &DataRecorder::exportIdle_ : &DataRecorder::saveIdle_, result));
+    return 0;
+}
+
+void DataRecorder::post_(std::unique_ptr<IFunction> call) {
+    if (IComService* com = vornCom::get()) {
+        com->runFunction(call.release(), nullptr, /*owns=*/true, 0);
+    }
+}
+
+void DataRecorder::saveIdle_(IAsyncResult* result) {
+    report(*result, save_(*adoptSettings_()));
+}
+
+void DataRecorder::exportIdle_(IAsyncResult* result) {
+    const auto settings = adoptSettings_();
+    Fifo<Value> noRows(nullptr, 0);
+    const Status status = write_(holdsOtherColumns_ ? noRows : *recordBuffer_,
+                                 files_->exportWriter(), *settings, true);
+    report(*result, status < 0 ? status : asBlockStatus(files_->convert(true, true)));
+}
+
+std::shared_ptr<const SaveSettings> DataRecorder::adoptSettings_() {
+    std::unique_lock lock(mutex_());
+    auto settings = settings_;
+    lock.unlock();
+    deviceInUse_ = settings->device;
+    return settings;
+}
+
+Status DataRecorder::save_(const SaveSettings& settings) {
+    if (const Status status = convertFilesOfOtherColumns_(settings); status < 0) {
+        return status;
+    }
+    const bool hasRows = getCurrentBufferEntries() > 0;
+    if (hasRows) {
+        if (const Status status = write_(*recordBuffer_, files_->saveWriter(), settings, false)) {
+            return status;
+        }
+    } else if (files_->writesPdf()) {
+        items_->handOver().prepareHeadings(files_->saveWriter(), settings, true);
+    }
+    const Status conversion = files_->convert(false, !isRecording_);
+    concludeSave_(hasRows);
+    return asBlockStatus(conversion);
+}
+
+Status DataRecorder::write_(IFifo<Value>& buffer, IStorageWriter& writer,
+                            const SaveSettings& settings, bool keep) {
+    const Status status = items_->bufferToStorageSingle(buffer, writer, settings, keep);
+    if (FileUtilities::report(status, info_) >= 0) {
+        return 0;
+    }
+    return status == Code::kUnknownDevice ? vnDATA_ERR_INVALID_FILE_DEV : vnDATA_ERR_FILE_SYSTEM;
+}
+
+// Intermediate files from before a restart may hold other columns than are registered now. They
+// get a document of their own, without descriptions.
+Status DataRecorder::convertFilesOfOtherColumns_(const SaveSettings& settings) {
+    std::unique_lock lock(mutex_());
+    const uint32_t fingerprint = columns_().fingerprint();
+    lock.unlock();
+
+    if (filesFingerprint_ != 0 && filesFingerprint_ != fingerprint && convertPending()) {
+        items_->handOver().prepareHeadings(files_->saveWriter(), settings, false);
+        if (const Status conversion = files_->convert(false, true)) {
+            return asBlockStatus(conversion);
+        }
+    }
+    filesFingerprint_ = fingerprint;
+    return 0;
+}
+
+void DataRecorder::concludeSave_(bool wroteRows) {
+    const std::scoped_lock lock(mutex_());
+    ownFilesWait_ = (ownFilesWait_ || wroteRows) && convertPending();
+    if (header_ != nullptr) {
+        header_->fileNumber = files_->saveWriter().getFileNumber();
+        header_->intermediateFileNumber = files_->intermediateWriter().getFileNumber();
+    }
+    if (files_->saveWriter().isFull()) {
+        recordBuffer_->clear();
+        holdsOtherColumns_ = false;
+        stop();
+    }
+}
+
+}  // namespace vorn::VnData

@@ -1,0 +1,175 @@
+#include "engine/buffers/Fifo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorn::VnData {
+namespace {
+
+// Stores a word of the header, after all stores before it and before all stores after it.
+void commit(uint32_t& word, uint32_t value) {
+    std::atomic_ref(word).store(value, std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+}  // namespace
+
+template <class T>
+Fifo<T>::Fifo(void* block, uint32_t size)
+    : header_(block != nullptr && size >= kFirstOffset ? *static_cast<Header*>(block) : noMemory_),
+      capacity_(hasMemory_() ? (size - kFirstOffset) / kEntrySize : 0),
+      usable_(capacity_) {
+    if (isSound_()) {
+        recount_();
+        resizeMaxEntries(1);
+    } else {
+        clear();
+    }
+}
+
+template <class T>
+bool Fifo<T>::pushRow(std::span<const T> row) {
+    const uint32_t length = row.size();
+    if (isLocked_ || getMaxEntries() < std::max(length, 1U)) {
+        return false;
+    }
+    if (count() + length > getMaxEntries()) {
+        popAmmount(length);
+    }
+
+    const uint32_t offset = header_.writeOffset;
+    const uint32_t beforeWrap = std::min(length, (header_.endOffset - offset) / kEntrySize);
+    std::memcpy(at_(offset), row.data(), beforeWrap * kEntrySize);
+    if (beforeWrap < length) {
+        std::memcpy(at_(kFirstOffset), &row[beforeWrap], (length - beforeWrap) * kEntrySize);
+    }
+    commit(header_.writeOffset, advance_(offset, length));
+    commit(header_.entryCount, count() + length);
+    return true;
+}
+
+template <class T>
+bool Fifo<T>::popAmmount(uint32_t amount) {
+    const uint32_t held = count();
+    if (held == 0) {
+        return false;
+    }
+    amount = std::min(amount, held);
+    commit(header_.entryCount, held - amount);
+    commit(header_.readOffset, advance_(header_.readOffset, amount));
+    departed_ += amount;
+    return true;
+}
+
+template <class T>
+bool Fifo<T>::getEntries(std::span<T> entries, uint32_t index) const {
+    if (index >= count() || entries.size() > count() - index) {
+        return false;
+    }
+    const uint32_t length = entries.size();
+    const uint32_t offset = advance_(header_.readOffset, index);
+    const uint32_t beforeWrap = std::min(length, (header_.endOffset - offset) / kEntrySize);
+    std::memcpy(entries.data(), at_(offset), beforeWrap * kEntrySize);
+    if (beforeWrap < length) {
+        std::memcpy(&entries[beforeWrap], at_(kFirstOffset), (length - beforeWrap) * kEntrySize);
+    }
+    return true;
+}
+
+template <class T>
+void Fifo<T>::clear() {
+    departed_ += count();
+    layOut_(false);
+}
+
+template <class T>
+bool Fifo<T>::equals(const IFifo<T>& other) const {
+    T own;
+    T others;
+    for (uint32_t i = 0; getEntry(own, i); ++i) {
+        if (!other.getEntry(others, i) || own != others) {
+            return false;
+        }
+    }
+    return count() == other.count();
+}
+
+template <class T>
+bool Fifo<T>::assign(const IFifo<T>& other) {
+    const uint32_t length = other.count();
+    if (length > getMaxEntries()) {
+        return false;
+    }
+    clear();
+    if (length == 0) {
+        return true;
+    }
+    if (isLocked_ || !other.getEntries({reinterpret_cast<T*>(at_(kFirstOffset)), length}, 0)) {
+        return false;
+    }
+    commit(header_.writeOffset, advance_(kFirstOffset, length));
+    commit(header_.entryCount, length);
+    return true;
+}
+
+// The ring can only grow beyond its slots while it is empty.
+template <class T>
+uint32_t Fifo<T>::resizeMaxEntries(uint32_t columns) {
+    const uint32_t rows = (count() == 0 ? capacity_ : slots_()) / columns;
+    usable_ = rows * columns;
+    if (getMaxEntries() > slots_()) {
+        layOut_(true);
+    }
+    return rows;
+}
+
+template <class T>
+void Fifo<T>::setFingerprint(uint32_t fingerprint) {
+    commit(header_.reserved, fingerprint);
+}
+
+template <class T>
+uint32_t Fifo<T>::advance_(uint32_t offset, uint32_t entries) const {
+    const uint32_t bytes = entries * kEntrySize;
+    const uint32_t toEnd = header_.endOffset - offset;
+    return bytes < toEnd ? offset + bytes : kFirstOffset + (bytes - toEnd);
+}
+
+template <class T>
+bool Fifo<T>::isSound_() const {
+    const auto isBoundary = [](uint32_t offset) {
+        return offset >= kFirstOffset && (offset - kFirstOffset) % kEntrySize == 0;
+    };
+    const auto isSlot = [&](uint32_t offset) {
+        return isBoundary(offset) && offset < header_.endOffset;
+    };
+    return header_.firstEntryOffset == kFirstOffset && isBoundary(header_.endOffset) &&
+           slots_() <= capacity_ && isSlot(header_.readOffset) && isSlot(header_.writeOffset) &&
+           header_.entryCount <= slots_();
+}
+
+template <class T>
+void Fifo<T>::recount_() {
+    const uint32_t ringBytes = slots_() * kEntrySize;
+    const uint32_t heldBytes = (header_.writeOffset + ringBytes - header_.readOffset) % ringBytes;
+    const bool isFull = heldBytes == 0 && header_.entryCount != 0;
+    commit(header_.entryCount, isFull ? slots_() : heldBytes / kEntrySize);
+}
+
+// Makes an empty ring of the usable entries. Until it is done, the header does not pass for sound.
+template <class T>
+void Fifo<T>::layOut_(bool keepsRecorderWords) {
+    commit(header_.firstEntryOffset, 0);
+    commit(header_.entryCount, 0);
+    header_.endOffset = kFirstOffset + getMaxEntries() * kEntrySize;
+    header_.writeOffset = header_.readOffset = kFirstOffset;
+    if (!keepsRecorderWords) {
+        header_.fileNumber = header_.intermediateFileNumber = 0;
+        header_.bufferEntries = header_.reserved = 0;
+    }
+    commit(header_.firstEntryOffset, kFirstOffset);
+}
+
+template class Fifo<Value>;
+
+}  // namespace vorn::VnData

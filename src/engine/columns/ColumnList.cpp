@@ -1,0 +1,124 @@
+#include "engine/columns/ColumnList.h"
+
+#include <llvm/ADT/Hashing.h>
+
+namespace vorn::VnData {
+namespace {
+
+class NoConversion final : public IUnitConverter {
+public:
+    double getDisplayValue(double value) override { return value; }
+    Status getUnitText(std::string& /*text*/) override { return Code::kNoUnitText; }
+};
+
+void appendBracketed(std::string& text, llvm::StringRef content) {
+    text.append(" [").append(content).append("]");
+}
+
+}  // namespace
+
+Status ColumnList::append(Column column, bool isContinuation) {
+    if (!addresses_.insert(column->getAddress()).second) {
+        return vnDATA_ERR_PV_REGISTERED;
+    }
+    const uint32_t position = size();
+    isContinuation = isContinuation && position > 0;
+    if (isContinuation) {
+        continuations_.push_back(position);
+    } else {
+        uniquePositions_.push_back(position);
+        records_.push_back(column->pRegistered());
+    }
+    byName_.try_emplace(column->getName(), position);
+    if (const llvm::StringRef base = column->getBaseName(); !base.empty()) {
+        byBaseName_.try_emplace(base, Range{position, 0}).first->second.end = position + 1;
+    }
+
+    const char kind[] = {'\0', static_cast<char>(column->getType())};
+    mixIntoHash_(column->getName());
+    mixIntoHash_({kind, sizeof kind});
+
+    isContinuation_.push_back(isContinuation);
+    probes_.push_back(&column->probe());
+    columns_.push_back(std::move(column));
+    return 0;
+}
+
+uint32_t ColumnList::find(llvm::StringRef name) const {
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? size() : found->second;
+}
+
+void ColumnList::setLimits(double lower, double upper, llvm::StringRef name) const {
+    if (const uint32_t position = find(name); position < size()) {
+        columns_[position]->setLimits(lower, upper);
+        return;
+    }
+    const Range leaves = byBaseName_.lookup(name);
+    for (uint32_t position = leaves.first; position < leaves.end; ++position) {
+        if (columns_[position]->getBaseName() == name) {
+            columns_[position]->setLimits(lower, upper);
+        }
+    }
+}
+
+void ColumnList::sample(std::span<Value> row, bool statisticsOnChangeOnly) const {
+    Value* entry = row.data();
+    for (Probe* probe : probes_) {
+        probe->sample(*entry++, statisticsOnChangeOnly);
+    }
+    // What lies behind the end of a text is not a part of it.
+    for (const uint32_t position : continuations_) {
+        if (row[position - 1].textLength() < kStringPiece) {
+            std::memset(row[position].words, 0, 2);
+        }
+    }
+}
+
+void ColumnList::printDescriptions(llvm::StringRef separator, UnitConverter* converter,
+                                   std::string& text) const {
+    for (const uint32_t position : uniquePositions_) {
+        const IProcessVariable& column = *columns_[position];
+        const std::string& description = column.getDescription();
+        text += description.empty() ? column.getName() : description;
+        if (!description.empty() && column.getIndex() >= 0) {
+            appendBracketed(text, std::to_string(column.getIndex()));
+        }
+
+        std::string unit;
+        if (converter != nullptr && converter->enabled) {
+            converter->unitId = column.getName().c_str();
+            converter->getUnitText(unit);
+        } else {
+            unit = column.getUnit();
+        }
+        if (!unit.empty()) {
+            appendBracketed(text, unit);
+        }
+        text += separator;
+    }
+    text += Csv::kLineEnd;
+}
+
+void ColumnList::printRow(std::span<const Value> row, const LineFormat& format,
+                          UnitConverter* converter, std::string& text) const {
+    const bool converts = converter != nullptr && converter->enabled;
+    NoConversion asRegistered;
+    IUnitConverter& units = converts ? static_cast<IUnitConverter&>(*converter) : asRegistered;
+
+    printLine(row, format.separator, text, [&](const IProcessVariable& column, Value value) {
+        if (converts) {
+            converter->unitId = column.getName().c_str();
+        }
+        column.print(value, format.values, text, units);
+    });
+}
+
+void ColumnList::mixIntoHash_(llvm::StringRef bytes) {
+    constexpr uint32_t kFnvPrime = 16777619;
+    for (const uint8_t byte : bytes.bytes()) {
+        hash_ = (hash_ ^ byte) * kFnvPrime;
+    }
+}
+
+}  // namespace vorn::VnData

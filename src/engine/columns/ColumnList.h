@@ -1,0 +1,93 @@
+#pragma once
+
+#include <llvm/ADT/DenseMap.h>
+#include <llvm/ADT/DenseSet.h>
+
+#include <iterator>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/columns/IProcessVariable.h"
+#include "storage/CsvFormat.h"
+
+namespace vorn::VnData {
+
+// How rows are printed.
+struct LineFormat {
+    ValueFormat values;
+    std::string separator;
+};
+
+// The columns of a recorder in the order of a row, with what makes them quick to sample and to
+// find. The later pieces of a STRING are continuations; the other columns are the unique ones.
+//
+// A list that is in use does not change. A registration or a removal makes a new list, which shares
+// the columns that stay, so a save can go on with the one that it began with.
+class ColumnList {
+public:
+    using Column = std::shared_ptr<IProcessVariable>;
+
+    // vnDATA_ERR_PV_REGISTERED when a column reads that address already.
+    Status append(Column column, bool isContinuation);
+
+    uint32_t size() const { return probes_.size(); }
+    const std::vector<Column>& all() const { return columns_; }
+    bool isContinuation(uint32_t position) const { return isContinuation_[position]; }
+
+    // The positions and the records of the unique columns.
+    const std::vector<uint32_t>& uniquePositions() const { return uniquePositions_; }
+    const std::vector<const IPvRegisterable*>& records() const { return records_; }
+
+    // The position of the first column with that full name, or size().
+    uint32_t find(llvm::StringRef name) const;
+
+    // For the column with that full name, and the leaves of the PV registered under it.
+    void setLimits(double lower, double upper, llvm::StringRef name) const;
+
+    // Differs, in all likelihood, between lists whose rows cannot be read alike. Never 0.
+    uint32_t fingerprint() const { return hash_ == 0 ? 1 : hash_; }
+
+    // Reads all PVs into `row`, which has size() entries, and keeps the statistics.
+    void sample(std::span<Value> row, bool statisticsOnChangeOnly) const;
+
+    // Append CSV lines. Without a converter, values and units are as registered.
+    void printDescriptions(llvm::StringRef separator, UnitConverter* converter,
+                           std::string& text) const;
+    void printRow(std::span<const Value> row, const LineFormat& format, UnitConverter* converter,
+                  std::string& text) const;
+
+    // The frame of a data line around `printCell`, which appends the text of a column's value.
+    template <class PrintCell>
+    void printLine(std::span<const Value> row, llvm::StringRef separator, std::string& text,
+                   PrintCell printCell) const {
+        for (uint32_t position = 0; position < size(); ++position) {
+            printCell(*columns_[position], row[position]);
+            if (position + 1 == size() || !isContinuation_[position + 1]) {
+                std::copy(separator.begin(), separator.end(), std::back_inserter(text));
+            }
+        }
+        text += Csv::kLineEnd;
+    }
+
+private:
+    struct Range {
+        uint32_t first;
+        uint32_t end;
+    };
+
+    void mixIntoHash_(llvm::StringRef bytes);
+
+    std::vector<Column> columns_;
+    std::vector<Probe*> probes_;
+    std::vector<bool> isContinuation_;
+    std::vector<uint32_t> continuations_;
+    std::vector<uint32_t> uniquePositions_;
+    std::vector<const IPvRegisterable*> records_;
+    llvm::DenseSet<uintptr_t> addresses_;
+    llvm::DenseMap<llvm::StringRef, uint32_t> byName_;  // the keys lie in the columns
+    llvm::DenseMap<llvm::StringRef, Range> byBaseName_;
+    uint32_t hash_ = 2166136261;  // FNV-1a
+};
+
+}  // namespace vorn::VnData

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/columns/IProcessVariable.h"
+#include "model/InfoProvider.h"
+#include "model/values/PvNumeric.h"
+
+namespace vorn::VnData {
+
+// Its value type refers to its members, so it stays where it is.
+class ProcessVariable final : public IProcessVariable {
+public:
+    explicit ProcessVariable(InfoProvider& info) : info_(info) {}
+    ProcessVariable(const ProcessVariable&) = delete;
+    ProcessVariable& operator=(const ProcessVariable&) = delete;
+
+    Status create(const PvRegisterable& record, const std::string& decimalMark,
+                  const uint32_t& decimalDigits) override;
+    void createTimestamp(const PvRegisterable& record) override;
+    void createDummy(const PvRegisterable& record) override;
+
+    const std::string& getName() const override { return record_.getName(); }
+    llvm::StringRef getBaseName() const override { return record_.getBaseName(); }
+    const std::string& getDescription() const override { return record_.getDescription(); }
+    const std::string& getUnit() const override { return record_.getUnit(); }
+    const float& getScaling() const override { return record_.getScaling(); }
+    int32_t getIndex() const override { return record_.getIndex(); }
+    uintptr_t getAddress() const override { return record_.getAddress(); }
+    const IPvRegisterable* pRegistered() const override { return &record_; }
+
+    uint16_t getDimension() const override { return numeric_.dimension(); }
+    uint32_t getLength() const override { return numeric_.length(); }
+    IecTypeEnum getType() const override { return numeric_.typeCode(); }
+    uint32_t maxStringLength() const override { return maxStringLength_; }
+
+    void setAddress(uintptr_t address);
+    uintptr_t inrementAddress(uint16_t index) override;
+
+    // Moves on to a later piece of a STRING.
+    void inrementStringAddress(uint32_t step);
+
+    Value getNumericValue() override;
+    Probe& probe() override { return probe_; }
+    bool hasChanged() const override { return probe_.changed; }
+    double numericToDouble(Value value) const override { return numeric_.toDouble(value); }
+
+    void setTimeStampPattern(std::string pattern) override { pattern_ = std::move(pattern); }
+
+    void appendToString(Value value, std::string& out, IUnitConverter& converter) const override {
+        numeric_.appendScaledString(value, out, converter);
+    }
+
+    void print(Value value, const ValueFormat& format, std::string& out,
+               IUnitConverter& converter) const override {
+        numeric_.type().print(value, format, out, converter);
+    }
+
+    void setLimits(const double& lower, const double& upper) override { limits_ = {lower, upper}; }
+
+    DataRecorderLimits::Status limitStatus() const override { return limitStatus(probe_.last); }
+
+    DataRecorderLimits::Status limitStatus(Value value) const override {
+        return limits_.areSet() ? numeric_.limitStatus(value)
+                                : DataRecorderLimits::Status::NoLimits;
+    }
+
+    void updateStatistics(const double& sample) override { probe_.statistics.update(sample); }
+    void resetStatistics() override { probe_.statistics.reset(); }
+    const IStatistics& statistics() const override { return probe_.statistics; }
+
+private:
+    uint32_t elementLength_() const;
+    void fitPiece_();
+
+    Probe probe_;
+    DataRecorderLimits limits_;
+    PvNumeric numeric_;
+    PvRegisterable record_;
+    std::string pattern_;
+    uint32_t maxStringLength_ = 0;
+    uint32_t stringOffset_ = 0;
+    InfoProvider& info_;
+};
+
+}  // namespace vorn::VnData

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorn::VnData {
+
+// The start of a buffer's block of memory; the entries follow. Offsets count bytes from the header.
+// This is what a recorder finds after a power failure, so the layout must not change.
+struct Header {
+    uint32_t writeOffset;
+    uint32_t readOffset;
+    uint32_t firstEntryOffset;
+    uint32_t endOffset;
+    uint32_t entryCount;
+
+    // The recorder's own words.
+    uint32_t fileNumber;
+    uint32_t bufferEntries;  // samples in this series
+    uint32_t reserved;       // the fingerprint of the entries' columns; 0 when unknown
+    uint32_t intermediateFileNumber;
+};
+static_assert(sizeof(Header) == 36);
+
+}  // namespace vorn::VnData

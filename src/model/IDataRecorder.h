@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/IDataViewer.h"
+#include "model/variables/PvRegisterable.h"
+#include "platform/ComService.h"
+#include "platform/ConfigService.h"
+#include "platform/DisplayService.h"
+
+namespace vorn::VnData {
+
+// A recorder as the other blocks of its link find it. Its operations are for the cyclic task,
+// unless they say otherwise.
+class IDataRecorderService : public IService {
+public:
+    static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x72B37CB6};
+    static constexpr const char* kName = "DataRecorder";
+
+    // While recording, take a sample: when the period has passed, at once, when a value differs.
+    virtual Status logByTime() = 0;
+    virtual Status logByTrigger() = 0;
+    virtual Status logByValue() = 0;
+
+    // Posts a save, or an export, which leaves the rows in the buffer. `result` must be idle
+    // (else Code::kCallAgain) and live until it is final.
+    virtual Status saveValues(IAsyncResult* result, bool isExport) = 0;
+
+    // Recording starts on 0 and on vnDATA_WRN_SAVE_INTERVAL.
+    virtual Status start() = 0;
+    virtual void stop() = 0;
+    virtual bool isRecording() = 0;
+
+    // Whether the set of files is full.
+    virtual bool isRecordingDone() = 0;
+
+    // The columns do not change during a recording, nor until its rows are saved: then a
+    // registration is refused, and a removal waits for unregisterPendingPv(). The first form posts
+    // the work; the other two do it, in either context.
+    virtual void registerPv(IAsyncResult* result, const char* name, const char* unit,
+                            const char* description, float scaling) = 0;
+    virtual Status registerPv(const char* name, const char* unit, const char* description,
+                              float scaling) = 0;
+    virtual Status unregisterPv(const char* name) = 0;
+
+    // The time stamp comes first. Valid while the viewer is locked.
+    virtual const std::vector<const IPvRegisterable*>& listRegisteredPvs() const = 0;
+    virtual IDataViewer* dataViewer() = 0;
+
+    // For the leaf with that name, or all leaves of the PV registered under it.
+    virtual void setLimits(const double& lower, const double& upper, const char* name) = 0;
+    virtual DataRecorderLimits::Status limitStatus(const char* name) = 0;
+};
+
+// A recorder as its own block drives it.
+class IDataRecorder : public IDataRecorderService {
+public:
+    // From service notices.
+    virtual void setConfigService(IConfigService* service) = 0;
+    virtual void setDisplayService(IDisplayService* service) = 0;
+
+    virtual void setRecordHeader(const char* line1, const char* line2) = 0;
+
+    // Whether a timed save is due; a yes starts the next interval.
+    virtual bool savePending() = 0;
+
+    // Whether intermediate files wait to become a document.
+    virtual bool convertPending() = 0;
+
+    // Lets the record buffer take samples again. Unless `keep`, begins a new series of files.
+    virtual void reset(bool keep) = 0;
+    virtual void unregisterPendingPv() = 0;
+    virtual void setFileDevice(const char* name) = 0;
+
+    virtual uint32_t getFileNumber() = 0;
+    virtual uint32_t getFileSize() = 0;  // kB
+    virtual std::string getFileName() = 0;
+    virtual Status setTimePeriod(uint32_t milliseconds) = 0;
+    virtual uint32_t getTimePeriod() = 0;
+    virtual uint32_t getCntOfPV() = 0;
+    virtual uint32_t getBufferSize() = 0;            // kB in use
+    virtual uint32_t getCurrentBufferEntries() = 0;  // 0 when there is nothing to save
+    virtual uint32_t getTotalBufferEntries() = 0;    // samples in this series
+
+    // Whether a value is outside its limits; also keeps the alarm for that.
+    virtual bool checkLimits() = 0;
+
+    // getFileName() without an allocation, cut to fit and terminated.
+    virtual void copyFileName(char* buffer, uint32_t size) = 0;
+};
+
+}  // namespace vorn::VnData

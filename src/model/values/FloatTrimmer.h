@@ -1,0 +1,42 @@
+// The text of a number. Magnitudes from 1 up to 2^31 are rounded to the decimal digits, a half
+// upwards; all others are cut. A text has at most 16 significant digits, and none of them is
+// binary noise.
+#pragma once
+
+#include <llvm/ADT/SmallString.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vorn::VnData::Internal {
+
+// Has room for every number.
+using NumberText = llvm::SmallString<27>;
+
+struct FloatOperations {
+    // `x` rounded as for printing, or `x` itself when it is not one that is rounded.
+    static double pround(double x, int32_t digits);
+
+    // The double that prints as the REAL reads: 0.69, not 0.6899999976158142.
+    static double widen(float x);
+};
+
+// Only the first character of a mark is used. With an empty mark the fraction is left out.
+struct FloatTrimmer {
+    // Replaces `text`.
+    static void double2str(double x, NumberText& text, llvm::StringRef mark, uint32_t digits);
+
+    // The steps of double2str().
+    static void double2str_(double x, NumberText& text, uint32_t digits);
+    static void trimTrailingDigits(NumberText& text, llvm::StringRef mark, uint32_t digits);
+    static void tryTrimTrailingZero_(NumberText& text, llvm::StringRef mark);
+    static void tryFixDecimalPoint_(NumberText& text, llvm::StringRef mark);
+
+    // Cuts the text `digits` characters behind the mark; for 0 the mark goes too.
+    static void trimDecimalValues(NumberText& text, uint32_t digits, llvm::StringRef mark);
+
+    // The count of digits as a text, at most 15.
+    static std::string iToF_(uint32_t digits);
+};
+
+}  // namespace vorn::VnData::Internal

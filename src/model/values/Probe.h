@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/values/Statistics.h"
+#include "model/values/Value.h"
+
+namespace vorn::VnData {
+
+// All that a sample touches of one column, kept together so that it costs one call and two cache
+// lines. The column's value type sets it up. Belongs to the cyclic task.
+struct Probe {
+    using Sampler = void (*)(Probe& probe, Value& entry, bool statisticsOnChangeOnly);
+
+    // Reads the PV into `entry` and counts it into the statistics.
+    void sample(Value& entry, bool statisticsOnChangeOnly) {
+        sampler(*this, entry, statisticsOnChangeOnly);
+    }
+
+    Sampler sampler = nullptr;
+    uintptr_t address = 0;
+    double factor = 1;
+    Value last;
+    uint8_t pieceLength = kStringPiece;  // less for the piece at the end of a STRING
+    bool changed = false;
+    Statistics statistics;
+};
+
+}  // namespace vorn::VnData

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace vorn::VnData {
+
+// One entry of a buffer: a PV's bytes as they stand in memory, followed by zeros.
+struct Value {
+    uint32_t words[3] = {};
+
+    template <class T>
+    static Value of(const T& raw) {
+        static_assert(sizeof(T) <= sizeof words);
+        Value value;
+        std::memcpy(value.words, &raw, sizeof raw);
+        return value;
+    }
+
+    template <class T>
+    T as() const {
+        T raw;
+        std::memcpy(&raw, words, sizeof raw);
+        return raw;
+    }
+
+    const char* text() const { return reinterpret_cast<const char*>(words); }
+    size_t textLength() const { return strnlen(text(), sizeof words); }
+
+    bool operator==(const Value&) const = default;
+};
+static_assert(sizeof(Value) == 12);
+
+// A STRING is recorded in pieces of this many characters.
+inline constexpr uint32_t kStringPiece = sizeof(Value) - 1;
+
+// How values are printed.
+struct ValueFormat {
+    uint32_t decimalDigits = 0;
+    std::string decimalMark;
+    std::string timeStampPattern;
+};
+
+// Whether two numbers are at most 4 units in the last place apart. A NaN is near nothing.
+template <class Float>
+bool nearlyEqual(Float a, Float b) {
+    using Bits = std::conditional_t<sizeof(Float) == sizeof(uint32_t), uint32_t, uint64_t>;
+    constexpr Bits kSign = Bits{1} << (8 * sizeof(Bits) - 1);
+    constexpr Bits kTolerance = 4;
+
+    const auto ordered = [](Float number) {
+        const auto bits = std::bit_cast<Bits>(number);
+        return (bits & kSign) != 0 ? Bits{0} - bits : bits | kSign;
+    };
+    // Wraps for a distance below -kTolerance, so that one comparison serves both directions.
+    return ordered(a) - ordered(b) + kTolerance <= 2 * kTolerance && !std::isunordered(a, b);
+}
+
+struct DataRecorderLimits {
+    enum class Status : int32_t {
+        NoLimits = 0,
+        Within = 1,
+        UpperViolated = 2,
+        LowerViolated = 3,
+        Invalid = 4,
+    };
+
+    double lower = 0;
+    double upper = 0;
+
+    bool areSet() const { return !nearlyEqual(lower, 0.0) || !nearlyEqual(upper, 0.0); }
+
+    Status rate(double value) const {
+        if (!areSet()) {
+            return Status::NoLimits;
+        }
+        if (lower > upper) {
+            return Status::Invalid;
+        }
+        if (lower > value) {
+            return Status::LowerViolated;
+        }
+        return value > upper ? Status::UpperViolated : Status::Within;
+    }
+};
+
+}  // namespace vorn::VnData

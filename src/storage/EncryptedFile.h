@@ -1,0 +1,31 @@
+#pragma once
+
+#include "storage/files/GuardedWriter.h"
+
+namespace vorn::VnData {
+
+// Writes each save into an intermediate file of its own, and holds the files, also across a reset,
+// until they have become a document.
+class EncryptedFile final : public GuardedWriter {
+public:
+    // With `takesOver`, those that wait from before a restart are held too.
+    EncryptedFile(const Destination& destination, const std::string& pattern, uint32_t fileNumber,
+                  bool takesOver);
+
+    Status write() override;
+    void prepare(const std::string& data, const std::string& header,
+                 const std::string& descriptionsHeader) override;
+    bool isFull() override { return false; }
+    uint32_t totalSize() override;
+    void letGo(size_t index) override;
+
+private:
+    FileCreator& creator() override { return creator_; }
+    void onReset(bool ringBuffer) override;
+
+    const std::string& pattern_;
+    AlwaysNew creator_;
+    uint32_t total_ = 0;  // as of the last write
+};
+
+}  // namespace vorn::VnData

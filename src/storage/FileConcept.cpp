@@ -1,0 +1,113 @@
+#include "storage/FileConcept.h"
+
+#include "storage/EncryptedFile.h"
+#include "storage/FileWriter.h"
+#include "storage/PdfFile.h"
+
+namespace vorn::VnData {
+namespace {
+
+bool isPdf(const IRecorderConfiguration& configuration) {
+    return configuration.fileFormat() != vnDATA_FILE_TYPE_CSV;
+}
+
+struct FileNumbers {
+    uint32_t save = 0;
+    uint32_t intermediate = 0;
+};
+
+// Lists the device, and answers the numbers that the writers go on from.
+FileNumbers scanDevice(const Destination& destination, const IRecorderConfiguration& configuration,
+                       Header* header) {
+    ListFiles& files = destination.listFiles;
+    const bool scans = configuration.overwriteOldestFile() || configuration.powerFailSafe();
+    if (scans) {
+        files.read();
+    }
+    if (isPdf(configuration)) {
+        files.sweepEmpty(configuration.pdfFilePattern(), destination.device);
+        files.sweepEmpty(configuration.exportedPdfFilePattern(), destination.device);
+    }
+    if (header == nullptr) {
+        return {};
+    }
+
+    // Someone may have taken files away while the controller was off.
+    if (scans && BootMode::bootReason() == Os::kWarmRestart) {
+        const std::string& pattern =
+            isPdf(configuration) ? configuration.pdfFilePattern() : configuration.filePattern();
+        const uint32_t found = files.read(pattern, configuration.maxFiles()).size();
+        if (found < header->fileNumber && found < configuration.maxFiles()) {
+            header->fileNumber = header->intermediateFileNumber = found;
+        }
+    }
+    return {header->fileNumber, header->intermediateFileNumber};
+}
+
+SeriesRules savedAs(const std::string& pattern, const IRecorderConfiguration& configuration) {
+    return {pattern, configuration.maxFiles(), configuration.maxFileSize()};
+}
+
+SeriesRules exportedAs(const std::string& pattern) {
+    return {pattern, kAnyNumberOfFiles, kOneWritePerFile};
+}
+
+}  // namespace
+
+struct FileConcept::Writers {
+    Writers(const IRecorderConfiguration& config, InfoProvider& info, Header* header,
+            const std::string& device, KZ::Core::Mutex& mutex)
+        : dirReader(device),
+          destination{file, device, listFiles, info, mutex},
+          numbers(scanDevice(destination, config, header)),
+          csvWriter(destination, savedAs(config.filePattern(), config), numbers.save),
+          encryptedWriter(destination, config.filePattern(), numbers.intermediate, isPdf(config)),
+          exportCsvWriter(destination, exportedAs(config.exportedFilePattern()), numbers.save),
+          pdfWriter(destination, savedAs(config.pdfFilePattern(), config), numbers.save,
+                    encryptedWriter, config),
+          exportPdfWriter(destination, exportedAs(config.exportedPdfFilePattern()), numbers.save,
+                          exportCsvWriter, config) {}
+
+    FileWrapper file;
+    DirReadX dirReader;
+    ListFiles listFiles{dirReader};
+    const Destination destination;
+    const FileNumbers numbers;
+    FileWriter csvWriter;
+    EncryptedFile encryptedWriter;
+    FileWriter exportCsvWriter;
+    PdfFile pdfWriter;
+    PdfFile exportPdfWriter;
+};
+
+FileConcept::FileConcept(const IRecorderConfiguration& configuration, InfoProvider& info,
+                         Header* header, const std::string& device, KZ::Core::Mutex& mutex)
+    : writers_(std::make_unique<Writers>(configuration, info, header, device, mutex)),
+      saveWriter_(&writers_->csvWriter),
+      intermediateWriter_(&writers_->csvWriter),
+      exportWriter_(&writers_->exportPdfWriter) {
+    if (isPdf(configuration)) {
+        saveWriter_ = &writers_->pdfWriter;
+        intermediateWriter_ = &writers_->encryptedWriter;
+    }
+}
+
+FileConcept::FileConcept(IStorageWriter& saveWriter, IStorageWriter& exportWriter)
+    : saveWriter_(&saveWriter), intermediateWriter_(&saveWriter), exportWriter_(&exportWriter) {}
+
+FileConcept::~FileConcept() = default;
+
+Status FileConcept::convert(bool isExport, bool force) {
+    if (!writesPdf()) {
+        return 0;
+    }
+    return (isExport ? writers_->exportPdfWriter : writers_->pdfWriter).convert(isExport, force);
+}
+
+void FileConcept::setDisplayService(IDisplayService* service) {
+    if (writers_) {
+        writers_->pdfWriter.setDisplayService(service);
+    }
+}
+
+}  // namespace vorn::VnData

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "model/Header.h"
+#include "storage/IStorageWriter.h"
+#include "storage/configuration/IRecorderConfiguration.h"
+#include "storage/files/Destination.h"
+
+namespace vorn::VnData {
+
+// The file side of one recorder: its writers in their three roles. The file type that it is built
+// with stays in force, whatever the configuration says later.
+class FileConcept {
+public:
+    // Takes over the files from before a restart, by the numbers in `header` if there is one, and
+    // corrects those. The other arguments must outlive the object. For the background.
+    FileConcept(const IRecorderConfiguration& configuration, InfoProvider& info, Header* header,
+                const std::string& device, KZ::Core::Mutex& mutex);
+
+    // A file side of the caller's own writers, which converts nothing.
+    FileConcept(IStorageWriter& saveWriter, IStorageWriter& exportWriter);
+    ~FileConcept();
+
+    // To follow a save or an export, in the background; see PdfFile::convert().
+    Status convert(bool isExport, bool force);
+
+    bool writesPdf() const { return intermediateWriter_ != saveWriter_; }
+
+    IStorageWriter& saveWriter() { return *saveWriter_; }
+    IStorageWriter& exportWriter() { return *exportWriter_; }
+
+    // Holds the files that wait for conversion; for CSV it is the save writer.
+    IStorageWriter& intermediateWriter() { return *intermediateWriter_; }
+
+    // For values in the headers of documents, those of exports excepted.
+    void setDisplayService(IDisplayService* service);
+
+private:
+    struct Writers;
+
+    std::unique_ptr<Writers> writers_;
+    IStorageWriter* saveWriter_;
+    IStorageWriter* intermediateWriter_;
+    IStorageWriter* exportWriter_;
+};
+
+}  // namespace vorn::VnData

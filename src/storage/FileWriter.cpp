@@ -1,0 +1,96 @@
+#include "storage/FileWriter.h"
+
+#include "storage/CsvFormat.h"
+#include "storage/files/FileUtilities.h"
+
+namespace vorn::VnData {
+namespace {
+
+// An empty file counts as one: a power cut came between its creation and its headings.
+bool isCsvFile(const Destination& destination, const std::string& name) {
+    IFileWrapper& file = destination.file;
+    char start[Csv::kSeparatorKey.size()] = {};
+    const bool isCsv =
+        file.open(name.c_str(), destination.device.c_str(), true) == 0 &&
+        (file.size() == 0 || (file.read(start, sizeof start) == 0 &&
+                              llvm::StringRef(start, sizeof start) == Csv::kSeparatorKey));
+    file.close();
+    return isCsv;
+}
+
+}  // namespace
+
+FileWriter::FileWriter(const Destination& destination, const SeriesRules& rules,
+                       uint32_t fileNumber)
+    : RotatingWriter(destination, rules, fileNumber,
+                     [&](const std::string& name) { return isCsvFile(destination, name); }),
+      pattern_(rules.pattern) {}
+
+void FileWriter::prepare(const std::string& data, const std::string& header,
+                         const std::string& descriptionsHeader) {
+    prepareData(data, pattern_);
+    headings_ = header + descriptionsHeader;
+}
+
+Status FileWriter::write() {
+    const Work work(*this);
+    if (const Status status = open_(); status < 0) {
+        return status;
+    }
+    const Status written = FileUtilities::report(append_(), destination_.info);
+    size_ = destination_.file.size();
+    const Status closed = destination_.file.close();
+    if (written < 0) {
+        return written;
+    }
+    lastLength_ = data_.size();
+    return FileUtilities::report(closed, destination_.info);
+}
+
+void FileWriter::onReset(bool ringBuffer) {
+    RotatingWriter::onReset(ringBuffer);
+    isUnfinished_ = false;
+}
+
+// Opens the file that is to take the data, and creates it anew if someone has deleted it.
+Status FileWriter::open_() {
+    const auto open = [this] {
+        return FileUtilities::report(
+            destination_.file.open(name_.c_str(), destination_.device.c_str(), false),
+            destination_.info);
+    };
+
+    if (!isUnfinished_) {
+        if (const Status status = creator().execute(data_.size(), name_, size_); status < 0) {
+            return status;
+        }
+        isUnfinished_ = size_ == 0;
+    }
+    const Status opened = open();
+    if (opened == 0 || isUnfinished_) {
+        return opened;
+    }
+
+    // The current file cannot be had, perhaps because it is being read: go on in a new one.
+    if (const Status status = creator().createFile(name_, size_); status < 0) {
+        return status;
+    }
+    creator().makeRoom();
+    isUnfinished_ = true;
+    return open();
+}
+
+// The headings are a single write, so that a file has all of them or is empty.
+Status FileWriter::append_() {
+    IFileWrapper& file = destination_.file;
+    if (file.size() == 0) {
+        if (const Status status = file.write(headings_.data(), headings_.size()); status < 0) {
+            return status;
+        }
+        fileNumber_.increase(isUnfinished_ ? 1 : 0);
+    }
+    isUnfinished_ = false;
+    return file.write(data_.data(), data_.size());
+}
+
+}  // namespace vorn::VnData

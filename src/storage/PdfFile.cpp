@@ -1,0 +1,155 @@
+#include "storage/PdfFile.h"
+
+#include "_Shared/logging/Log.h"
+#include "storage/CsvFormat.h"
+#include "storage/encryption/IntermediateFile.h"
+#include "storage/files/FileUtilities.h"
+#include "storage/pdf/CreatePdf.h"
+
+namespace vorn::VnData {
+namespace {
+
+SeriesRules withinEncryptionLimit(const SeriesRules& rules) {
+    return {rules.pattern, rules.maxFiles, std::min(ENCRYPTION_LIMIT, rules.maxFileSize)};
+}
+
+Status removeFile(const std::string& name, const std::string& device) {
+    const Status status = FileUtilities::deleteFile(name, device);
+    return status == kNoSuchFile ? 0 : status;
+}
+
+// How much of a text is whole lines.
+size_t lengthOfWholeLines(llvm::StringRef text) {
+    const size_t lastEnd = text.rfind(Csv::kLineEnd);
+    return lastEnd == llvm::StringRef::npos ? 0 : lastEnd + Csv::kLineEnd.size();
+}
+
+}  // namespace
+
+PdfFile::PdfFile(const Destination& destination, const SeriesRules& rules, uint32_t fileNumber,
+                 IStorageWriter& source, const IRecorderConfiguration& configuration)
+    : RotatingWriter(destination, withinEncryptionLimit(rules), fileNumber,
+                     [](const std::string& /*name*/) { return true; }),
+      source_(source),
+      configuration_(configuration) {}
+
+void PdfFile::prepare(const std::string& data, const std::string& header,
+                      const std::string& descriptionsHeader) {
+    source_.prepare(data, header, descriptionsHeader);
+    header_ = header;
+    descriptions_ = descriptionsHeader;
+}
+
+void PdfFile::reset(bool ringBuffer) {
+    source_.reset(ringBuffer);
+    RotatingWriter::reset(ringBuffer);
+}
+
+Status PdfFile::convert(bool isExport, bool force) {
+    const uint32_t limit = std::min(configuration_.maxFileSize(), ENCRYPTION_LIMIT) * 1024;
+    if (!force && source_.totalSize() <= limit) {
+        return 0;
+    }
+    configureUnits(converter_, configuration_, converter_.displayService);
+    return FileUtilities::report(isExport ? export_() : generate_(), destination_.info);
+}
+
+Status PdfFile::generate_() {
+    std::string text;
+    Status status = decrypt_(text);
+    if (status == 0) {
+        status = makeDocument_(text);
+    }
+    return status == 0 ? clearEncryptedFiles_() : status;
+}
+
+Status PdfFile::export_() {
+    const std::string csvName = source_.getFileName();
+    File csv(0);
+    Status status = csv.open(csvName.c_str(), destination_.device.c_str(), true);
+    if (status == 0) {
+        const char* text = csv.content();
+        status = text == nullptr ? csv.error() : makeDocument_({text, csv.size()});
+    }
+    csv.close();
+    if (status == 0) {
+        FileUtilities::deleteFile(csvName, destination_.device);
+    }
+    return status;
+}
+
+Status PdfFile::decrypt_(std::string& text) {
+    const std::vector<std::string>& names = source_.names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto report = [&](Status status) {
+            Log::event(status, vnDATA_ERR_FILE_SYSTEM, destination_.info.registry)
+                .with(names[i].c_str())
+                .send();
+        };
+        std::string rows;
+        const Status status = IntermediateFile::read(names[i], destination_.device, rows);
+        if (status == kNoSuchFile || status == IntermediateFile::kForeign) {
+            // No later attempt would fare better, and it must not hold up the others for ever.
+            report(status);
+            source_.letGo(i);
+        }
+        if (status != 0) {
+            return status;
+        }
+
+        // A save that was cut short had not yet taken its rows out of the buffer.
+        const size_t whole = lengthOfWholeLines(rows);
+        if (whole < rows.size()) {
+            report(Code::kInvalidValue);
+        }
+        text.append(rows, 0, whole);
+    }
+    return 0;
+}
+
+Status PdfFile::makeDocument_(llvm::StringRef text) {
+    const Work work(*this);
+    removeBrokenDocuments_();
+
+    const std::string& device = destination_.device;
+    std::string name = name_;
+    uint32_t size = 0;
+    creator().tryRecoverFileName(name);
+    Status status = creator().createFile(name, size);
+    if (status != 0) {
+        return status;
+    }
+    status = CreatePdf::create_(text, configuration_, name.c_str(), device.c_str(), header_,
+                                descriptions_, converter_, destination_.info);
+    if (status != 0) {
+        creator().letGo(creator().names().size() - 1);
+        brokenDocuments_.push_back(name);
+        removeBrokenDocuments_();
+        return status;
+    }
+
+    creator().makeRoom();
+    fileNumber_.increase();
+    size_ = FileUtilities::size(destination_.file, name, device);
+    name_ = std::move(name);
+    return 0;
+}
+
+// Files that stay are converted again the next time.
+Status PdfFile::clearEncryptedFiles_() {
+    for (const auto& names = source_.names(); !names.empty(); source_.letGo(names.size() - 1)) {
+        if (const Status status = removeFile(names.back(), destination_.device); status != 0) {
+            return status;
+        }
+    }
+    return 0;
+}
+
+// The fault that broke a document may also keep it from being deleted for a while.
+void PdfFile::removeBrokenDocuments_() {
+    std::erase_if(brokenDocuments_, [this](const std::string& name) {
+        return removeFile(name, destination_.device) == 0;
+    });
+}
+
+}  // namespace vorn::VnData

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/InfoProvider.h"
+#include "platform/PdfService.h"
+#include "storage/configuration/IRecorderConfiguration.h"
+
+namespace vorn::VnData {
+
+// Builds one document: a page header, and a table with a row for each line of CSV text.
+class CreatePdf {
+public:
+    // `text` is data lines, or a whole CSV file that begins with `header`. The file `pdfName` must
+    // be empty, and holds a sound document only if the answer is 0.
+    static Status create_(llvm::StringRef text, const IRecorderConfiguration& configuration,
+                          const char* pdfName, const char* device, llvm::StringRef header,
+                          llvm::StringRef descriptionsHeader, UnitConverter& converter,
+                          InfoProvider& info);
+
+private:
+    static void defineHeader_(Pdf::DocStream& document, const IRecorderConfiguration& configuration,
+                              llvm::StringRef header, UnitConverter& converter);
+};
+
+}  // namespace vorn::VnData

@@ -1,0 +1,195 @@
+#include <cmath>
+
+#include "tests/system/Rig.h"
+
+namespace test {
+namespace {
+
+using host::PvType;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class RegistrationTest : public RigTest {
+protected:
+    RegistrationTest() {
+        controller.declare("motor", &motor,
+                           PvType::structure(sizeof motor, {{"speed", 0, IecTypeEnum::Real},
+                                                            {"speedMax", 4, IecTypeEnum::Real}}));
+        controller.declare("wide", &wide, IecTypeEnum::Ulint);
+    }
+
+    int pvCount() const { return recorder.Info.RegisteredPVCount; }
+
+    struct {
+        REAL speed = 15;
+        REAL speedMax = 30;
+    } motor;
+    ULINT wide = 0;
+};
+
+TEST_F(RegistrationTest, EitherBlockMayComeFirstAndANewRecorderGetsThePvsAgain) {
+    auto& early = add("counter");
+    run(3);
+    EXPECT_TRUE(early.Active && !early.Error);
+    EXPECT_EQ(early.StatusID, vnDATA_INF_WAIT_RECORDER_FB);
+
+    enable();
+    auto& late = addLimited(" motor ", 0, 20);
+    run(2);
+    EXPECT_EQ(early.StatusID, 0);
+    EXPECT_TRUE(late.Active && late.StatusID == 0);
+    EXPECT_EQ(pvCount(), 3);
+
+    disable();
+    enable();
+    run();
+    EXPECT_EQ(early.StatusID | late.StatusID, 0);
+    start();
+    run();
+    EXPECT_TRUE(recorder.Info.ValueOutsideLimits) << "the limits are back, on every leaf";
+    stop();
+    EXPECT_THAT(rowsOf("Log.csv"), ElementsAre(ElementsAre(testing::_, testing::_, "15", "30")));
+
+    late.Enable = false;
+    run(2);
+    EXPECT_EQ(pvCount(), 1);
+}
+
+TEST_F(RegistrationTest, ABadNameShowsItsStatusUntilItIsPutRight) {
+    const std::pair<const char*, DINT> cases[] = {
+        {nullptr, vnDATA_ERR_PV_NAME_NULL},  {"nobody", vnDATA_ERR_REGISTERING_PV},
+        {"wide", vnDATA_ERR_REGISTERING_PV}, {"motor.speed", vnDATA_ERR_PV_REGISTERED},
+        {"motor", vnDATA_ERR_PV_REGISTERED},
+    };
+    add("motor.speed");
+    enable();
+    auto& block = add(nullptr);
+    for (const auto& [name, status] : cases) {
+        block.PVName = name;
+        block.Enable = true;
+        run(2);
+        EXPECT_EQ(block.StatusID, status) << (name != nullptr ? name : "null");
+        EXPECT_TRUE(block.Error && !block.Active);
+        block.Enable = false;
+        run(2);
+        EXPECT_EQ(pvCount(), 1);
+    }
+
+    block.PVName = "counter";
+    block.Enable = true;
+    run(2);
+    start();
+    run();
+    stop();
+    EXPECT_THAT(readFile(files / "Log.csv"), HasSubstr("Timestamp;motor.speed;counter;"));
+}
+
+TEST_F(RegistrationTest, WithoutAPvTheRecorderSaysSo) {
+    enable();
+    start();
+    run();
+    EXPECT_EQ(recorder.StatusID, vnDATA_ERR_NO_PV_REGISTERED);
+}
+
+TEST_F(RegistrationTest, ADuplicateNeitherLimitsNorRemovesTheOwnersPv) {
+    add("motor.speed");
+    auto& duplicate = addLimited("motor.speed", 1, 2);
+    run(2);
+    enable();
+    run();
+    EXPECT_EQ(duplicate.StatusID, vnDATA_ERR_PV_REGISTERED);
+
+    start();
+    run(2);
+    EXPECT_FALSE(recorder.Info.ValueOutsideLimits);
+    duplicate.Enable = false;
+    stop();
+    run(2);
+    EXPECT_EQ(pvCount(), 1);
+}
+
+TEST_F(RegistrationTest, TheColumnsStayUntilTheRowsAreSaved) {
+    auto& leaving = add("motor.speed");
+    add("motor.speedMax");
+    table.Enable = true;
+    enable();
+    start();
+    leaving.Enable = false;
+    auto& duringRecording = add("counter");
+    run(3);
+    EXPECT_EQ(duringRecording.StatusID, vnDATA_ERR_REGISTERING_PV);
+
+    faults().failCallsNamed("FileCreate");
+    stop();
+    auto& beforeTheSave = add("counter");
+    run(3);
+    EXPECT_EQ(beforeTheSave.StatusID, vnDATA_ERR_REGISTERING_PV);
+    EXPECT_EQ(pvCount(), 2);
+    EXPECT_EQ(tableScreen.Table.PV[0].Value[0], 15);
+
+    pulse(recorder.ErrorReset);
+    run(2);
+    EXPECT_THAT(rowsOf("Log.csv"), testing::Each(ElementsAre(testing::_, "15", "30")));
+    EXPECT_EQ(pvCount(), 1);
+    EXPECT_STREQ(tableScreen.Table.PV[0].Name, "motor.speedMax");
+    EXPECT_STREQ(tableScreen.Table.TimeStamp[0], "") << "rows of the old columns have gone";
+}
+
+TEST_F(RegistrationTest, ARegistrationThatAStartOvertakesIsRefused) {
+    auto& block = add("motor");
+    run(2);
+    controller.services().configuration().store(kLink, config);
+    recorder.Enable = true;
+    run();
+    call();  // posts the registration
+    recorder.Record = true;
+    call();
+    run(2);
+    EXPECT_EQ(block.StatusID, vnDATA_ERR_REGISTERING_PV);
+    EXPECT_EQ(pvCount(), 0);
+}
+
+TEST_F(RegistrationTest, LimitsShowOnTheBlockTheRecorderAndTheAlarm) {
+    auto& block = addLimited("motor.speed", 10, 20);
+    block.ScaleFactor = 100;  // the limits are for the value before it
+    enable();
+    start();
+    EXPECT_EQ(alarm("LimitViolated").sets, 0U) << "no value has been read yet";
+
+    const std::pair<REAL, VnDataPVItemLimitEnum> cases[] = {{20, vnDATA_WITHIN_LIMITS},
+                                                            {21, vnDATA_UPPER_LIMIT_VIOLATED},
+                                                            {9, vnDATA_LOWER_LIMIT_VIOLATED},
+                                                            {10, vnDATA_WITHIN_LIMITS}};
+    for (const auto& [speed, state] : cases) {
+        motor.speed = speed;
+        run();
+        EXPECT_EQ(block.LimitStatus, state) << speed;
+        EXPECT_EQ(recorder.Info.ValueOutsideLimits, state != vnDATA_WITHIN_LIMITS);
+        EXPECT_EQ(alarm("LimitViolated").isSet, state != vnDATA_WITHIN_LIMITS);
+    }
+    EXPECT_EQ(alarm("LimitViolated").sets, 1U);
+
+    for (const double upper : {9.0, std::nan("")}) {
+        block.UpperLimit = upper;
+        pulse(block.ErrorReset);
+        EXPECT_EQ(block.StatusID, vnDATA_ERR_INVALID_LIMITS);
+    }
+    block.UpperLimit = 10;
+    pulse(block.ErrorReset);
+    EXPECT_EQ(block.StatusID, 0);
+    EXPECT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
+}
+
+TEST_F(RegistrationTest, ALinkTakesOneRecorder) {
+    enable();
+    struct VnDataRecorder second {};
+    second.VnLink = &link;
+    second.Enable = true;
+    process = [&] { VnDataRecorder(&second); };
+    run(2);
+    EXPECT_EQ(second.StatusID, vnDATA_ERR_VNLINK_IN_USE);
+    EXPECT_TRUE(recorder.Active && !recorder.Error);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,204 @@
+#include "host/services/Display.h"
+#include "tests/system/Rig.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+// 25 temperatures; number i is 100 i + the cycle. The buffer holds 52 rows of them.
+class ScreensTest : public RigTest {
+protected:
+    ScreensTest() {
+        controller.declare("t", temperatures, host::PvType::array(IecTypeEnum::Real, 25));
+        host::Display& display = controller.services().display();
+        display.setUnit("t[0]", vorn::MeasurementSystem::kImperial, {1.8, 32, "°F", "Fahrenheit"});
+        process = [this] {
+            for (int i = 0; i < 25; ++i) {
+                temperatures[i] = static_cast<REAL>(100 * i + counter);
+            }
+        };
+        auto& block = addLimited("t", 0, 60);
+        block.Unit = "°C";
+        block.Description = "Zone";
+        config.BufferSize = 16;
+        config.AutoSave = false;
+    }
+
+    // Takes the rows 1 to `count`, and no more.
+    void record(int count) {
+        table.Enable = statistics.Enable = true;
+        enable();
+        start();
+        counter = 0;
+        run(count);
+        stop();
+    }
+
+    void press(BOOL& input, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            input = true;
+            run();
+            EXPECT_FALSE(input);
+        }
+    }
+
+    REAL temperatures[25] = {};
+    VnDataTableType& grid = tableScreen.Table;
+    VnDataStatisticsUITableType& lines = statisticsScreen.Table;
+};
+
+TEST_F(ScreensTest, TheTablePagesThroughTheRowsThatAWrappedBufferHolds) {
+    record(100);
+    EXPECT_EQ(grid.Index[0], 48U);
+    EXPECT_EQ(grid.Index[19], 67U);
+    EXPECT_EQ(grid.PV[0].Value[0], 49);
+    EXPECT_EQ(grid.PV[9].Value[19], 968);
+    EXPECT_STREQ(grid.TimeStamp[0], "2024 03 07 05:04:03:530");
+    EXPECT_EQ(grid.PV[0].LimitMonitor[11], vnDATA_WITHIN_LIMITS);
+    EXPECT_EQ(grid.PV[0].LimitMonitor[12], vnDATA_UPPER_LIMIT_VIOLATED);
+    EXPECT_FLOAT_EQ(grid.RangeStartRows, 80);
+    EXPECT_FLOAT_EQ(grid.RangeEndRows, 100);
+
+    const std::pair<BOOL*, int> moves[] = {
+        {&grid.StepUp, 0},    {&grid.StepDown, 1},  {&grid.StepDown, 2},
+        {&grid.PageDown, 20}, {&grid.PageDown, 32}, {&grid.StepDown, 32},
+        {&grid.StepUp, 31},   {&grid.PageUp, 13},   {&grid.PageUp, 0}};
+    for (const auto& [input, offset] : moves) {
+        press(*input);
+        EXPECT_EQ(grid.Index[0], 48U + offset);
+        EXPECT_EQ(grid.PV[0].Value[0], 49 + offset);
+    }
+}
+
+TEST_F(ScreensTest, BothScreensPageThroughThePvsAndFollowTheirRemoval) {
+    record(3);
+    const std::tuple<BOOL*, BOOL*, int> moves[] = {
+        {&grid.StepRight, &lines.StepRight, 1},  {&grid.PageRight, &lines.PageRight, 9},
+        {&grid.PageRight, &lines.PageRight, 15}, {&grid.StepRight, &lines.StepRight, 15},
+        {&grid.PageLeft, &lines.PageLeft, 7},    {&grid.StepLeft, &lines.StepLeft, 6}};
+    for (const auto& [ofTable, ofStatistics, offset] : moves) {
+        *ofTable = true;
+        press(*ofStatistics);
+        const std::string name = "t[" + std::to_string(offset) + "]";
+        EXPECT_EQ(grid.PV[0].Name, name);
+        EXPECT_EQ(grid.PV[0].Value[2], 100 * offset + 3);
+        EXPECT_EQ(lines.Data[0].Name, name);
+        EXPECT_EQ(lines.Data[9].DescriptionIndex, offset + 9);
+        EXPECT_STREQ(lines.Data[10].Name, "");
+        EXPECT_FLOAT_EQ(grid.RangeStartColumns, 4.0F * offset);
+        EXPECT_FLOAT_EQ(lines.RangeEnd, 4.0F * (offset + 10));
+    }
+
+    limits[0].Enable = false;
+    run(2);
+    EXPECT_STREQ(grid.PV[0].Name, "");
+    EXPECT_STREQ(lines.Data[0].Name, "");
+    EXPECT_THAT((std::array{lines.RangeStart, lines.RangeEnd}), ElementsAre(100, 0));
+    add("counter");
+    run(2);
+    EXPECT_STREQ(grid.PV[0].Name, "counter");
+    EXPECT_STREQ(lines.Data[0].Name, "counter");
+}
+
+TEST_F(ScreensTest, ValuesAreConvertedAndDifferencesLoseTheOffset) {
+    record(11);
+    const auto figures = [this] {
+        const auto& line = lines.Data[0];
+        return std::vector{line.Minimum, line.Maximum, line.Mean, line.Range,
+                           line.StandardDeviation};
+    };
+    const auto near = [](std::vector<double> values) {
+        return testing::Pointwise(testing::DoubleNear(1e-4), values);
+    };
+    EXPECT_THAT(figures(), near({1, 11, 6, 10, 3.16228}));
+    EXPECT_STREQ(lines.Data[0].Unit, "°C");
+    EXPECT_STREQ(lines.Data[0].Description, "Zone");
+
+    strcpy(statisticsScreen.Language, "de|imperial");
+    strcpy(tableScreen.Language, "de|imperial");
+    tableScreen.AutoRefresh = false;
+    press(tableScreen.Refresh);
+    run();
+    EXPECT_THAT(figures(), near({33.8, 51.8, 42.8, 18, 5.6921}));
+    EXPECT_DOUBLE_EQ(grid.PV[0].Value[9], 50);
+    EXPECT_STREQ(grid.PV[0].Unit, "°F");
+    EXPECT_STREQ(grid.PV[1].Unit, "°C") << "a PV without a display unit stays as registered";
+
+    strcpy(statisticsScreen.Language, "de|Furlongs");
+    run();
+    EXPECT_STREQ(lines.Data[0].Unit, "°F");
+}
+
+TEST_F(ScreensTest, WithoutAutoRefreshTheTableStandsStill) {
+    tableScreen.AutoRefresh = false;
+    record(5);
+    EXPECT_STREQ(grid.TimeStamp[0], "");
+    press(tableScreen.Refresh);
+    run();
+    EXPECT_EQ(grid.PV[0].Value[4], 5);
+}
+
+TEST_F(ScreensTest, AMissingScreenOrRecorderDoesNoHarm) {
+    record(3);
+    table.UIConnect = nullptr;
+    run();
+    EXPECT_EQ(table.StatusID, vnDATA_ERR_MISSING_UICONNECT);
+    table.UIConnect = &tableScreen;
+    disable();
+    EXPECT_EQ(table.StatusID, 0);
+    EXPECT_STREQ(grid.PV[0].Name, "");
+    EXPECT_STREQ(lines.Data[0].Name, "t[0]");
+
+    statistics.Enable = false;
+    run(2);
+    EXPECT_STREQ(lines.Data[0].Name, "");
+}
+
+template <class Screen>
+struct Fenced {
+    bool isIntact() const {
+        const auto isFence = [](char c) { return c == '\x5A'; };
+        return std::ranges::all_of(before, isFence) && std::ranges::all_of(after, isFence);
+    }
+
+    char before[4096];
+    Screen screen;
+    char after[4096];
+};
+
+TEST_F(ScreensTest, NoSetupMakesThemWriteOutsideTheirScreens) {
+    record(100);
+    Fenced<VnDataTableUIConnectType> values;
+    Fenced<VnDataStatisticsUIConnectType> figures;
+    std::memset(&values, 0x5A, sizeof values);
+    std::memset(&figures, 0x5A, sizeof figures);
+    table.UIConnect = &values.screen;
+    statistics.UIConnect = &figures.screen;
+
+    for (const UINT size : {0, 1, 21, 65535}) {
+        for (const USINT window : {0, 1, 255}) {
+            table.Enable = statistics.Enable = false;
+            run(2);
+            table.UISetup = {size, window, size, window};
+            statistics.UISetup = {size, window};
+            table.Enable = statistics.Enable = true;
+            run(2);
+            for (unsigned inputs = 0; inputs < 256; inputs += 7) {
+                for (unsigned bit = 0; bit < 8; ++bit) {
+                    (&values.screen.Table.StepUp)[bit] = inputs >> bit & 1;
+                    (&figures.screen.Table.StepLeft)[bit % 4] = inputs >> bit & 1;
+                }
+                run();
+            }
+            EXPECT_TRUE(table.Active && values.isIntact() && figures.isIntact())
+                << size << ", " << int{window};
+            EXPECT_EQ(values.screen.Language[0], '\x5A');
+        }
+    }
+    table.Enable = statistics.Enable = false;
+    run(2);
+}
+
+}  // namespace
+}  // namespace test
