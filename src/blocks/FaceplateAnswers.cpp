@@ -170,7 +170,7 @@ private:
             writeFields_(*field.type, address, path + ".");
         } else if (field.type->code == IecTypeEnum::String) {
             // The copy ends even when the program has overwritten the terminator.
-            const std::string text(address, field.secret ? 0 : field.size - 1);
+            const std::string text(address, field.secret ? 0 : strnlen(address, field.size - 1));
             service_.writeStringValue(response_, text.c_str());
         } else {
             writeNumber_(*field.type, address);

@@ -85,12 +85,10 @@ Status VnDataRegParAdapter<FB>::callRegisterPv(const Recorder& recorder, const c
     return 0;
 }
 
-// A registration that failed on the way may have added the leaves before that point.
+// A registration that failed has added nothing; the columns of that name may be another block's.
 template <class FB>
 bool VnDataRegParAdapter<FB>::ownsPv() const {
-    return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed ||
-           (registerResult_.isFinal() && !wasRefused_ &&
-            registerResult_.result() != vnDATA_ERR_PV_REGISTERED);
+    return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed;
 }
 
 template <class FB>
@@ -110,7 +108,6 @@ template <class FB>
 void VnDataRegParAdapter<FB>::tryRegisterPv_() {
     if (const Recorder recorder = findRecorder_()) {
         registerWith_(recorder, true);
-        wasRefused_ = registerResult_.state() == AsyncState::Failed;
     } else {
         this->setStatus(vnDATA_ERR_DATAREC_NOT_FOUND);
     }

@@ -42,7 +42,6 @@ private:
     AsyncResultToken<> registerToken_{registerResult_};
     bool registrationDone_ = false;  // nothing is to be done until a recorder is offered
     bool registeredAtCreation_ = false;
-    bool wasRefused_ = false;
     const KZ::IAbstractService* firstRecorder_ = nullptr;  // until the registry has offered it
 };
 

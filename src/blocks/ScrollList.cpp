@@ -26,8 +26,10 @@ void ScrollList::rewind() {
     resetPending_ = true;
 }
 
+// When the lines shown now leave no room beside the scroll window, the border lies beyond every
+// line, so that each step forward scrolls at once.
 void ScrollList::prepareCursor(const PagingInputs& inputs, uint16_t size, uint8_t scrollWindow) {
-    const int64_t border = std::min<int64_t>(size, size_) - scrollWindow - 1;
+    const int64_t border = static_cast<uint32_t>(std::min<int64_t>(size, size_) - scrollWindow - 1);
     if (inputs.stepForward) {
         cursor_ = std::max(cursor_, border);
     }

@@ -114,8 +114,11 @@ bool HandOver::canSpare_(uint64_t bytes) {
     return memory_.dram() >= bytes + kMemoryToLeave;
 }
 
+// The converter arrives with the display service, which may come while a save runs.
 UnitConverter* HandOver::converterFor_(const SaveSettings& settings) {
+    std::unique_lock lock(mutex_);
     UnitConverter* converter = collection_.unitConverter();
+    lock.unlock();
     if (converter != nullptr) {
         converter->use(settings.units);
     }

@@ -103,6 +103,7 @@ void PvItemManager::reconfigure() {
 
 void PvItemManager::setDisplayService(IDisplayService* service) {
     converter_.displayService.assign(service);
+    const std::scoped_lock lock(mutex_);
     collection_.setUnitConverter(&converter_);
 }
 
@@ -137,9 +138,10 @@ Status PvItemManager::edit_(llvm::function_ref<Status(PvCollection& draft)> chan
         const auto original = collection_.share();
         before.unlock();
 
+        // A change that fails leaves no columns behind, since no block would own them.
         PvCollection draft(*original);
         const Status status = change(draft);
-        if (draft.count(false) == original->size()) {
+        if (status < 0 || draft.count(false) == original->size()) {
             return status;
         }
 

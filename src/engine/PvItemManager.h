@@ -26,8 +26,7 @@ public:
     // These three work from either context. They hold the critical section only to exchange the
     // list of columns, and answer vnDATA_ERR_REGISTERING_PV when the owner is against that.
     //
-    // A registration adds a column for each leaf. It stops at a leaf that cannot be recorded; those
-    // before it stay.
+    // A registration adds a column for each leaf, or none when a leaf cannot be recorded.
     Status registerVariable(const char* name, const char* unit, const char* description,
                             float scaling);
     Status unregisterVariable(const char* name);

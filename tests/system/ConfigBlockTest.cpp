@@ -6,6 +6,7 @@
 #include "host/services/ComService.h"
 #include "host/services/ConfigService.h"
 #include "host/services/Diagnostics.h"
+#include "host/services/FaceplateService.h"
 #include "host/services/Services.h"
 #include "tests/support/Configurations.h"
 #include "tests/support/HostTest.h"
@@ -85,6 +86,14 @@ struct Program {
         return outcome;
     }
 
+    std::string eventTexts() const {
+        std::string texts;
+        for (const EventRecord& event : services.diagnostics().events()) {
+            texts += event.text() + '\n';
+        }
+        return texts;
+    }
+
     host::Controller controller;
     host::Services& services = controller.services();
     VnComIdentType link = controller.link(kLink);
@@ -138,12 +147,14 @@ TEST(ConfigBlock, ASavedConfigurationComesBackAfterARestartAndItsPasswordsShowNo
         program.variable = test::unusualConfiguration();
         EXPECT_EQ(program.command(program.block.Save), 0);
         readable = program.controller.faceplate(kFaceplate, "FBcyclic");
+        readable += program.eventTexts();
     }
     {
         Program program(test::steppedOptions(directory.path()));
         program.enable();
         EXPECT_EQ(program.command(program.block.Load), 0);
         EXPECT_TRUE(test::sameValues(program.variable, test::unusualConfiguration()));
+        readable += program.controller.faceplate(kFaceplate, "FBcyclic") + program.eventTexts();
     }
     EXPECT_THAT(readable, HasSubstr("Batch.csv"));
     for (const auto& entry : fs::recursive_directory_iterator(directory.path())) {
@@ -337,6 +348,18 @@ TEST_F(ConfigBlockTest, ATeardownThatIsRefusedOrAbortedIsPostedAgain) {
     EXPECT_EQ(settle(), "Active");
     EXPECT_EQ(finish(), "");
     enable();
+    EXPECT_THAT(takeEvents(), ElementsAre());
+}
+
+TEST_F(ConfigBlockTest, WithoutTheFaceplateServiceTheTeardownStillFreesTheName) {
+    enable();
+    services.withdraw(vorn::IFaceplateService::kName);
+    block.Enable = false;
+    EXPECT_EQ(settle(), "");
+    services.offer(vorn::IFaceplateService::kName);
+    services.faceplates().clear();
+    enable();
+    EXPECT_THAT(controller.faceplate(kFaceplate, "FBinit"), HasSubstr("VnDataRecorderConfig"));
     EXPECT_THAT(takeEvents(), ElementsAre());
 }
 

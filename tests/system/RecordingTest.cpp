@@ -285,6 +285,20 @@ TEST_F(RecordingTest, PdfRecordingIsRefusedWithoutItsSecrets) {
     start();
     EXPECT_EQ(recorder.StatusID, vnDATA_ERR_RECORD_FAILURE);
     EXPECT_EQ(events().count(vorn::Code::kPasswordsInvalid), 1U);
+    stop();
+    disable();
+
+    // A recorder enabled for CSV keeps to it, whatever the configuration says later.
+    config.Format.FileType = vnDATA_FILE_TYPE_CSV;
+    enable();
+    config.Format.FileType = vnDATA_FILE_TYPE_PDF;
+    controller.services().configuration().store(kLink, config);
+    startAtOne();
+    run(2);
+    stop();
+    EXPECT_EQ(recorder.StatusID, 0);
+    EXPECT_EQ(logged(), sequence(1, 2));
+    EXPECT_EQ(events().count(vorn::Code::kPasswordsInvalid), 1U);
 }
 
 TEST_F(RecordingTest, ABadDeviceShowsItsStatusAndLosesNothing) {
@@ -309,6 +323,19 @@ TEST_F(RecordingTest, ABadDeviceShowsItsStatusAndLosesNothing) {
     pulse(recorder.ErrorReset);
     EXPECT_EQ(recorder.StatusID, 0);
     EXPECT_EQ(logged(), sequence(1, 5));
+}
+
+TEST_F(RecordingTest, ADeviceIsNamedByTheFirstFiftyCharacters) {
+    const std::string name(50, 'D');
+    controller.addFileDevice(name, "long");
+    const std::string longer = name + "isk";
+    recorder.DeviceName = longer.c_str();
+    enable();
+    startAtOne();
+    run(2);
+    stop();
+    EXPECT_EQ(recorder.StatusID, 0);
+    EXPECT_EQ(countersIn({"../long/Log.csv"}), sequence(1, 2));
 }
 
 TEST_F(RecordingTest, ATimedSaveThatIsRefusedShows) {

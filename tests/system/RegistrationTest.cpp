@@ -16,6 +16,10 @@ protected:
                            PvType::structure(sizeof motor, {{"speed", 0, IecTypeEnum::Real},
                                                             {"speedMax", 4, IecTypeEnum::Real}}));
         controller.declare("wide", &wide, IecTypeEnum::Ulint);
+        controller.declare(
+            "mixed", &mixed,
+            PvType::structure(sizeof mixed, {{"speed", 0, IecTypeEnum::Real},
+                                             {"wide", offsetof(Mixed, wide), IecTypeEnum::Ulint}}));
     }
 
     int pvCount() const { return recorder.Info.RegisteredPVCount; }
@@ -25,6 +29,10 @@ protected:
         REAL speedMax = 30;
     } motor;
     ULINT wide = 0;
+    struct Mixed {
+        REAL speed = 1;
+        ULINT wide = 2;  // cannot be recorded
+    } mixed;
 };
 
 TEST_F(RegistrationTest, EitherBlockMayComeFirstAndANewRecorderGetsThePvsAgain) {
@@ -57,9 +65,9 @@ TEST_F(RegistrationTest, EitherBlockMayComeFirstAndANewRecorderGetsThePvsAgain) 
 
 TEST_F(RegistrationTest, ABadNameShowsItsStatusUntilItIsPutRight) {
     const std::pair<const char*, DINT> cases[] = {
-        {nullptr, vnDATA_ERR_PV_NAME_NULL},  {"nobody", vnDATA_ERR_REGISTERING_PV},
-        {"wide", vnDATA_ERR_REGISTERING_PV}, {"motor.speed", vnDATA_ERR_PV_REGISTERED},
-        {"motor", vnDATA_ERR_PV_REGISTERED},
+        {nullptr, vnDATA_ERR_PV_NAME_NULL},        {"nobody", vnDATA_ERR_REGISTERING_PV},
+        {"wide", vnDATA_ERR_REGISTERING_PV},       {"mixed", vnDATA_ERR_REGISTERING_PV},
+        {"motor.speed", vnDATA_ERR_PV_REGISTERED}, {"motor", vnDATA_ERR_PV_REGISTERED},
     };
     add("motor.speed");
     enable();
@@ -82,6 +90,23 @@ TEST_F(RegistrationTest, ABadNameShowsItsStatusUntilItIsPutRight) {
     run();
     stop();
     EXPECT_THAT(readFile(files / "Log.csv"), HasSubstr("Timestamp;motor.speed;counter;"));
+}
+
+TEST_F(RegistrationTest, NameUnitAndDescriptionAreCutToTheirLengths) {
+    const std::string name(100, 'n');
+    controller.declare(name, &motor.speed, IecTypeEnum::Real);
+    const std::string longerName = name + std::string(20, 'x');
+    const std::string unit = std::string(20, 'u') + std::string(10, 'x');
+    const std::string description = std::string(50, 'd') + std::string(10, 'x');
+    enable();
+    auto& block = add(longerName.c_str(), unit.c_str(), description.c_str());
+    run(2);
+    EXPECT_EQ(block.StatusID, 0);
+    start();
+    run();
+    stop();
+    EXPECT_THAT(readFile(files / "Log.csv"),
+                HasSubstr(";" + description.substr(0, 50) + " [" + unit.substr(0, 20) + "];\r\n"));
 }
 
 TEST_F(RegistrationTest, WithoutAPvTheRecorderSaysSo) {

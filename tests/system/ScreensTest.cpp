@@ -1,9 +1,13 @@
+#include <random>
+#include <set>
+
 #include "host/services/Display.h"
 #include "tests/system/Rig.h"
 
 namespace test {
 namespace {
 
+using testing::DoubleNear;
 using testing::ElementsAre;
 
 // 25 temperatures; number i is 100 i + the cycle. The buffer holds 52 rows of them.
@@ -48,12 +52,45 @@ protected:
     VnDataStatisticsUITableType& lines = statisticsScreen.Table;
 };
 
-TEST_F(ScreensTest, TheTablePagesThroughTheRowsThatAWrappedBufferHolds) {
+// The paging tests run once in each measurement system, in which every temperature has a unit.
+struct Units {
+    const char* language;
+    double factor;
+    double offset;
+    const char* text;
+};
+
+void PrintTo(const Units& units, std::ostream* out) {
+    *out << units.language;
+}
+
+class PagingTest : public ScreensTest, public testing::WithParamInterface<Units> {
+protected:
+    PagingTest() {
+        for (int i = 0; i < 25; ++i) {
+            controller.services().display().setUnit("t[" + std::to_string(i) + "]",
+                                                    vorn::MeasurementSystem::kImperial,
+                                                    {1.8, 32, "°F", "Fahrenheit"});
+        }
+        strcpy(tableScreen.Language, GetParam().language);
+        strcpy(statisticsScreen.Language, GetParam().language);
+    }
+
+    static double shown(double value) { return value * GetParam().factor + GetParam().offset; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Units, PagingTest,
+                         testing::Values(Units{"en|metric", 1, 0, "°C"},
+                                         Units{"de|imperial", 1.8, 32, "°F"}),
+                         [](const auto& info) { return info.index == 0 ? "Metric" : "Imperial"; });
+
+TEST_P(PagingTest, TheTablePagesThroughTheRowsThatAWrappedBufferHolds) {
     record(100);
     EXPECT_EQ(grid.Index[0], 48U);
     EXPECT_EQ(grid.Index[19], 67U);
-    EXPECT_EQ(grid.PV[0].Value[0], 49);
-    EXPECT_EQ(grid.PV[9].Value[19], 968);
+    EXPECT_DOUBLE_EQ(grid.PV[0].Value[0], shown(49));
+    EXPECT_DOUBLE_EQ(grid.PV[9].Value[19], shown(968));
+    EXPECT_STREQ(grid.PV[0].Unit, GetParam().text);
     EXPECT_STREQ(grid.TimeStamp[0], "2024 03 07 05:04:03:530");
     EXPECT_EQ(grid.PV[0].LimitMonitor[11], vnDATA_WITHIN_LIMITS);
     EXPECT_EQ(grid.PV[0].LimitMonitor[12], vnDATA_UPPER_LIMIT_VIOLATED);
@@ -67,12 +104,12 @@ TEST_F(ScreensTest, TheTablePagesThroughTheRowsThatAWrappedBufferHolds) {
     for (const auto& [input, offset] : moves) {
         press(*input);
         EXPECT_EQ(grid.Index[0], 48U + offset);
-        EXPECT_EQ(grid.PV[0].Value[0], 49 + offset);
+        EXPECT_DOUBLE_EQ(grid.PV[0].Value[0], shown(49 + offset));
     }
 }
 
-TEST_F(ScreensTest, BothScreensPageThroughThePvsAndFollowTheirRemoval) {
-    record(3);
+TEST_P(PagingTest, BothScreensPageThroughThePvsAndFollowTheirRemoval) {
+    record(100);
     const std::tuple<BOOL*, BOOL*, int> moves[] = {
         {&grid.StepRight, &lines.StepRight, 1},  {&grid.PageRight, &lines.PageRight, 9},
         {&grid.PageRight, &lines.PageRight, 15}, {&grid.StepRight, &lines.StepRight, 15},
@@ -82,8 +119,11 @@ TEST_F(ScreensTest, BothScreensPageThroughThePvsAndFollowTheirRemoval) {
         press(*ofStatistics);
         const std::string name = "t[" + std::to_string(offset) + "]";
         EXPECT_EQ(grid.PV[0].Name, name);
-        EXPECT_EQ(grid.PV[0].Value[2], 100 * offset + 3);
+        EXPECT_DOUBLE_EQ(grid.PV[0].Value[2], shown(100 * offset + 51));
         EXPECT_EQ(lines.Data[0].Name, name);
+        EXPECT_DOUBLE_EQ(lines.Data[0].Maximum, shown(100 * offset + 100));
+        EXPECT_THAT(lines.Data[0].Range, DoubleNear(99 * GetParam().factor, 1e-9));
+        EXPECT_STREQ(lines.Data[0].Unit, GetParam().text);
         EXPECT_EQ(lines.Data[9].DescriptionIndex, offset + 9);
         EXPECT_STREQ(lines.Data[10].Name, "");
         EXPECT_FLOAT_EQ(grid.RangeStartColumns, 4.0F * offset);
@@ -99,6 +139,20 @@ TEST_F(ScreensTest, BothScreensPageThroughThePvsAndFollowTheirRemoval) {
     run(2);
     EXPECT_STREQ(grid.PV[0].Name, "counter");
     EXPECT_STREQ(lines.Data[0].Name, "counter");
+}
+
+// The window keeps the size that it was enabled with, and shows as many of its rows as the setup
+// asks for now.
+TEST_F(ScreensTest, ASetupThatShrinksWhileEnabledShowsFewerRowsAndStepsAtOnce) {
+    record(100);
+    table.UISetup.ValueListSize = 1;
+    press(grid.StepDown);
+    EXPECT_THAT((std::array{grid.Index[0], grid.Index[1]}), ElementsAre(49, 0));
+    EXPECT_STREQ(grid.TimeStamp[1], "");
+    press(grid.StepDown);
+    EXPECT_EQ(grid.Index[0], 50U);
+    press(grid.PageDown);
+    EXPECT_EQ(grid.Index[0], 68U);
 }
 
 TEST_F(ScreensTest, ValuesAreConvertedAndDifferencesLoseTheOffset) {
@@ -198,6 +252,46 @@ TEST_F(ScreensTest, NoSetupMakesThemWriteOutsideTheirScreens) {
     }
     table.Enable = statistics.Enable = false;
     run(2);
+}
+
+// The thread sanitizer tells if a screen reads the columns while the background changes them.
+TEST(Screens, FollowTheColumnsThatTheBackgroundChangesBesideThem) {
+    const TemporaryDirectory directory;
+    REAL values[8] = {};
+    std::array<std::string, 8> names;
+    for (size_t i = 0; i < names.size(); ++i) {
+        names[i] = "v[" + std::to_string(i) + "]";
+    }
+    Rig rig({.directory = directory.path(), .time = host::Time::Simulated});
+    rig.controller.declare("v", values, host::PvType::array(IecTypeEnum::Real, 8));
+    for (const std::string& name : names) {
+        rig.add(name.c_str());
+    }
+    rig.table.Enable = rig.statistics.Enable = true;
+    rig.enable();
+
+    std::minstd_rand random(1);
+    for (int cycle = 0; cycle < 3000; ++cycle) {
+        if (random() % 3 == 0) {
+            rig.registrations[random() % names.size()].Enable ^= 1;
+        }
+        rig.call();
+    }
+
+    for (auto& block : rig.registrations) {
+        block.Enable = true;
+    }
+    const auto shown = [&] {
+        std::set<std::string> inTable;
+        std::set<std::string> inStatistics;
+        for (size_t i = 0; i < names.size(); ++i) {
+            inTable.insert(rig.tableScreen.Table.PV[i].Name);
+            inStatistics.insert(rig.statisticsScreen.Table.Data[i].Name);
+        }
+        const std::set<std::string> all(names.begin(), names.end());
+        return inTable == all && inStatistics == all;
+    };
+    EXPECT_TRUE(rig.runUntil(shown, 100));
 }
 
 }  // namespace

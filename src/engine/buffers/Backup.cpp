@@ -24,6 +24,10 @@ void SramDataBuffer::exit() {
 }
 
 void Backup::init(const char* name, BufferObject::MemTypeEnum type, uint32_t size) {
+    heapBlock_.reset();
+    memory_ = nullptr;
+    size_ = 0;
+    isNew_ = false;
     if (size == 0) {
         status_ = Code::kInvalidValue;
     } else if (type == BufferObject::MemTypeEnum::Volatile) {

@@ -115,6 +115,7 @@ bool Fifo<T>::assign(const IFifo<T>& other) {
 // The ring can only grow beyond its slots while it is empty.
 template <class T>
 uint32_t Fifo<T>::resizeMaxEntries(uint32_t columns) {
+    columns = std::max(columns, 1U);
     const uint32_t rows = (count() == 0 ? capacity_ : slots_()) / columns;
     usable_ = rows * columns;
     if (getMaxEntries() > slots_()) {
