@@ -10,12 +10,13 @@ namespace {
 constexpr Storage::AesBlock kInitialVector{};
 constexpr uint32_t kKeyBits = 128;
 
-// Other content decrypts to noise, which soon has a zero byte and seldom a line end.
+// An intermediate file is whole blocks. Other content decrypts to noise, which soon has a zero byte
+// and seldom a line end.
 bool looksLikeRows(llvm::StringRef text, uint32_t fileSize) {
     constexpr size_t kTooLongForNoise = 4096;
-    const uint32_t wholeBlocks = fileSize - fileSize % sizeof(Storage::AesBlock);
-    const bool endsInLastBlock = text.size() + sizeof(Storage::AesBlock) > wholeBlocks;
-    return endsInLastBlock &&
+    const bool isWholeBlocks = fileSize % sizeof(Storage::AesBlock) == 0;
+    const bool endsInLastBlock = text.size() + sizeof(Storage::AesBlock) > fileSize;
+    return isWholeBlocks && endsInLastBlock &&
            (fileSize == 0 || text.contains(Csv::kLineEnd) || text.size() >= kTooLongForNoise);
 }
 

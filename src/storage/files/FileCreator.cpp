@@ -9,19 +9,22 @@ namespace vorn::VnData {
 
 void FileCreator::init(uint32_t max, KindTest isOwnKind) {
     const ListFiles& listing = destination_.listFiles;
-    takeOver(listing.read(rules_.pattern, std::min(counter_.currentValue(), max)), isOwnKind);
+    const uint32_t count = std::min(counter_.currentValue(), max);
+    takeOver(listing.read(rules_.pattern, count == 0 ? 0 : UINT32_MAX), isOwnKind, count);
     if (haveFile_) {
         const ListFiles::Selection series = listing.madeFrom(rules_.pattern);
         superseded_ = !series.empty() && series.back()->name != names_.back();
     }
 }
 
-void FileCreator::takeOver(const ListFiles::Selection& files, KindTest isOwnKind) {
-    for (const FileObject* file : files) {
-        if (isOwnKind(file->name)) {
-            names_.push_back(file->name);
+// The newest first, so that strangers with names of the pattern crowd out none of its own.
+void FileCreator::takeOver(const ListFiles::Selection& files, KindTest isOwnKind, uint32_t max) {
+    for (auto file = files.rbegin(); file != files.rend() && names_.size() < max; ++file) {
+        if (isOwnKind((*file)->name)) {
+            names_.push_back((*file)->name);
         }
     }
+    std::ranges::reverse(names_);
     haveFile_ = !names_.empty();
 }
 
@@ -178,7 +181,7 @@ void RingBufferFileCreator::makeRoom() {
 AlwaysNew::AlwaysNew(const Destination& destination, const std::string& pattern,
                      const Counter& counter, KindTest isOwnKind)
     : FileCreator(destination, {pattern, kAnyNumberOfFiles, kOneWritePerFile}, counter) {
-    takeOver(destination.listFiles.madeFrom(pattern), isOwnKind);
+    takeOver(destination.listFiles.madeFrom(pattern), isOwnKind, UINT32_MAX);
 }
 
 Status AlwaysNew::execute(uint32_t length, std::string& name, uint32_t& size) {

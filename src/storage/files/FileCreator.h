@@ -44,7 +44,7 @@ public:
 protected:
     // Takes over up to `max` files from before a restart, but no more than were counted.
     void init(uint32_t max, KindTest isOwnKind);
-    void takeOver(const ListFiles::Selection& files, KindTest isOwnKind);
+    void takeOver(const ListFiles::Selection& files, KindTest isOwnKind, uint32_t max);
 
     Status perform(uint32_t length, std::string& name, uint32_t& size);
     bool sizeLimitReached(uint32_t length, uint32_t& size, const char* name) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/values/IecTypes.h"
 #include "model/values/PvNumeric.h"
 #include "model/variables/PvService.h"
 
@@ -51,7 +52,7 @@ std::string PvFormat::valueText_(const std::string& name, UnitConverter& convert
     converter.unitId = name.c_str();
     pv.appendScaledString(pv.getValue(address), text, converter);
     converter.unitId = nullptr;
-    return text;
+    return text == IecInvalid::kText ? kNoValue : text;
 }
 
 }  // namespace vorn::VnData
