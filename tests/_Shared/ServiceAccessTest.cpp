@@ -2,6 +2,7 @@
 #include "_Shared/configuration/ConfigReaderWriter.h"
 #include "_Shared/services/WeakServiceRef.h"
 #include "_Shared/texts/TextSystem.h"
+#include "host/services/Dump.h"
 #include "host/services/Texts.h"
 #include "tests/_Shared/FrameworkTest.h"
 
@@ -9,6 +10,29 @@ namespace vorn {
 namespace {
 
 using ServiceAccessTest = test::FrameworkTest;
+
+TEST_F(ServiceAccessTest, AServiceObjectAnswersForItsKindAndGoesOnlyWhenNoOneCountsIt) {
+    static bool alive;
+    struct Marked : ServiceBase<IComponentService> {
+        Marked() : ServiceBase("Marked") { alive = true; }
+        ~Marked() override { alive = false; }
+        bool isActive() override { return false; }
+    };
+    auto* service = new Marked;
+    EXPECT_TRUE(service->hasInterface(IComponentService::id_));
+    EXPECT_TRUE(service->hasInterface(IService::id_));
+    EXPECT_FALSE(
+        service->hasInterface({IComponentService::id_.version, IComponentService::id_.hash + 1}));
+    EXPECT_FALSE(service->hasInterface(IComService::id_));
+
+    service->acquire();
+    EXPECT_THAT(host::dumpOf(*service), testing::HasSubstr("RefCount: 1\n"));
+    EXPECT_EQ(service->remove(), 1);
+    EXPECT_TRUE(alive);
+    service->release();
+    EXPECT_EQ(service->remove(), 0);
+    EXPECT_FALSE(alive);
+}
 
 TEST_F(ServiceAccessTest, AWeakReferenceHoldsItsOwnKindUncountedUntilItGoes) {
     WeakServiceRef<ITextService> reference;

@@ -83,6 +83,11 @@ TEST_F(StartupTest, AnEscapedExceptionIsAFatalErrorThatNamesIt) {
     VnLibrary::init(Phase::kRuntime, "VnData");
     EXPECT_DEATH(escape(), "9130 .*VnData: St9bad_alloc");
     EXPECT_DEATH(std::terminate(), "9130 .*VnData: Terminate called without active exception");
+
+    static const std::string longName(300, 'N');
+    VnLibrary::init(Phase::kRuntime, longName.c_str());
+    EXPECT_DEATH(escape(), ": N{255}\n");
+    EXPECT_DEATH(std::terminate(), ": N{99}\n");
 }
 
 TEST_F(StartupTest, AMissingCommunicationServiceIsRememberedOnlyByGetAndOnlyUntilExit) {
