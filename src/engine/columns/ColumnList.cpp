@@ -2,6 +2,8 @@
 
 #include <llvm/ADT/Hashing.h>
 
+#include <algorithm>
+
 namespace vorn::VnData {
 namespace {
 
@@ -10,6 +12,14 @@ public:
     double getDisplayValue(double value) override { return value; }
     Status getUnitText(std::string& /*text*/) override { return Code::kNoUnitText; }
 };
+
+// Asks for each cache line of a probe, which spans two or three.
+void prefetch(const Probe* probe) {
+    const auto* bytes = reinterpret_cast<const char*>(probe);
+    __builtin_prefetch(bytes, 1);
+    __builtin_prefetch(bytes + sizeof(Probe) / 2, 1);
+    __builtin_prefetch(bytes + sizeof(Probe) - 1, 1);
+}
 
 void appendBracketed(std::string& text, llvm::StringRef content) {
     text.append(" [").append(content).append("]");
@@ -62,10 +72,17 @@ void ColumnList::setLimits(double lower, double upper, llvm::StringRef name) con
     }
 }
 
+// The probes lie wherever their columns were made, and a cycle has gone by since they were last
+// touched, so each is asked for a few columns before its turn.
 void ColumnList::sample(std::span<Value> row, bool statisticsOnChangeOnly) const {
-    Value* entry = row.data();
-    for (Probe* probe : probes_) {
-        probe->sample(*entry++, statisticsOnChangeOnly);
+    constexpr size_t kAhead = 8;
+    const size_t count = probes_.size();
+    std::for_each_n(probes_.begin(), std::min(count, kAhead), prefetch);
+    for (size_t position = 0; position < count; ++position) {
+        if (position + kAhead < count) {
+            prefetch(probes_[position + kAhead]);
+        }
+        probes_[position]->sample(row[position], statisticsOnChangeOnly);
     }
     // What lies behind the end of a text is not a part of it.
     for (const uint32_t position : continuations_) {
