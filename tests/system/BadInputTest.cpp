@@ -1,0 +1,299 @@
+// Bad input: a damaged data object, a damaged or cut intermediate file, a damaged configuration
+// file and extreme configuration values. Each gives a status, an event, or works; none crashes,
+// hangs or writes outside the file device.
+
+#include <random>
+
+#include "tests/system/Sweep.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// All files below a directory but those of the file device.
+std::set<fs::path> filesBeside(const fs::path& directory, const fs::path& device) {
+    std::set<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        const auto [end, inside] = std::ranges::mismatch(device, entry.path());
+        if (end != device.end() && entry.is_regular_file()) {
+            found.insert(entry.path());
+        }
+    }
+    return found;
+}
+
+// Counters of the last lines of a CSV file, as far as they read as numbers.
+std::vector<int> lastCounters(const fs::path& file, size_t count) {
+    std::vector<std::string> lines;
+    std::istringstream text(readFile(file));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    std::vector<int> counters;
+    for (size_t i = lines.size() - std::min(count, lines.size()); i < lines.size(); ++i) {
+        const auto cell = lines[i].find(';');
+        counters.push_back(cell == std::string::npos ? -1 : std::atoi(&lines[i][cell + 1]));
+    }
+    return counters;
+}
+
+// What a recording with a save, a snapshot and the last save showed.
+struct Outcome {
+    bool showed = false;  // a status, or an event of an error or a warning
+    bool ended = true;
+};
+
+Outcome recordOnce(Rig& rig, int cycles) {
+    Outcome outcome;
+    rig.recorder.Record = true;
+    for (int i = 0; i < cycles; ++i) {
+        rig.recorder.SnapShot = i > cycles / 2;
+        rig.run();
+        outcome.showed |= rig.recorder.StatusID != 0;
+    }
+    rig.recorder.Record = false;
+    outcome.ended = rig.runUntil([&] {
+        outcome.showed |= rig.recorder.StatusID != 0;
+        return !rig.recorder.Recording && !rig.recorder.CommandBusy;
+    });
+    for (const host::EventRecord& event : rig.events().events()) {
+        outcome.showed |= vorn::isError(event.id) || vorn::isWarning(event.id);
+    }
+    return outcome;
+}
+
+// A recording that a power cut interrupted: the copy of the controller's directory, with the path
+// of its data object and of its intermediate file, if any.
+struct Cut {
+    TemporaryDirectory after;
+    fs::path dataObject;
+    fs::path intermediate;
+
+    Cut(VnDataFileTypeEnum type, int cycles) {
+        const TemporaryDirectory before;
+        MirroredRig rig(steppedOptions(before.path()));
+        rig.config.Format.FileType = type;
+        rig.config.SaveInterval = 2000;
+        rig.enable();
+        rig.start();
+        rig.run(cycles);
+        const auto names = rig.controller.system().dataObjects().names();
+        EXPECT_EQ(names.size(), 1U);
+        dataObject =
+            after.path() /
+            fs::relative(rig.controller.system().dataObjects().path(names.at(0)), before.path());
+        intermediate = after.path() / fs::relative(rig.files, before.path()) / "Log.csv";
+        fs::copy(before.path(), after.path(), fs::copy_options::recursive);
+    }
+};
+
+// Damages a file in one of a few ways, chosen by `random`.
+void damage(const fs::path& file, std::minstd_rand& random) {
+    std::string bytes = readFile(file);
+    const auto anywhere = [&] { return bytes.empty() ? 0 : random() % bytes.size(); };
+    switch (random() % 5) {
+        case 0:  // words near the start, where the header lies, made large or odd
+            for (int i = random() % 4; i >= 0 && bytes.size() >= 4; --i) {
+                const uint32_t word = random() % 2 ? UINT32_MAX - random() % 64 : random();
+                memcpy(&bytes[random() % std::min<size_t>(128, bytes.size() - 3) & ~3U], &word, 4);
+            }
+            break;
+        case 1:
+            for (int i = random() % 32; i >= 0 && !bytes.empty(); --i) {
+                bytes[anywhere()] = static_cast<char>(random());
+            }
+            break;
+        case 2:
+            bytes.resize(anywhere());
+            break;
+        case 3:
+            std::fill_n(bytes.begin(), std::min<size_t>(bytes.size(), 1 + random() % 64), '\xff');
+            break;
+        default:
+            bytes += std::string(1 + random() % 4096, static_cast<char>(random()));
+    }
+    writeFile(file, bytes);
+}
+
+TEST(BadInput, ADamagedDataObjectIsClearedOrTakenUpOrShows) {
+    const Sweep sweep(60);
+    std::minstd_rand random(sweep.seed());
+    for (int step = 1; step <= sweep.steps() && !sweep.timeIsUp(); ++step) {
+        const Cut cut(vnDATA_FILE_TYPE_CSV, 150);
+        damage(cut.dataObject, random);
+        if (!sweep.covers(step)) {
+            continue;
+        }
+        SCOPED_TRACE("repeat with " + sweep.repeat(step));
+        MirroredRig rig(steppedOptions(cut.after.path()));
+        rig.config.SaveInterval = 2000;
+        rig.enable();
+        rig.counter = 1000;
+        const Outcome outcome = recordOnce(rig, 5);
+        ASSERT_TRUE(outcome.ended);
+        const fs::path file = rig.files / "Log.csv";
+        const bool works = fs::exists(file) && lastCounters(file, 4) == sequence(1002, 1005);
+        EXPECT_TRUE(works || outcome.showed);
+    }
+}
+
+TEST(BadInput, ADamagedOrCutIntermediateFileShowsAndHoldsNothingElseUp) {
+    const Sweep sweep(30);
+    std::minstd_rand random(sweep.seed());
+    for (int step = 1; step <= sweep.steps() && !sweep.timeIsUp(); ++step) {
+        const Cut cut(vnDATA_FILE_TYPE_PDF, 210);
+        damage(cut.intermediate, random);
+        if (!sweep.covers(step)) {
+            continue;
+        }
+        SCOPED_TRACE("repeat with " + sweep.repeat(step));
+        MirroredRig rig(steppedOptions(cut.after.path()));
+        rig.config.Format.FileType = vnDATA_FILE_TYPE_PDF;
+        rig.config.SaveInterval = 2000;
+        rig.enable();
+        const Outcome outcome = recordOnce(rig, 5);
+        ASSERT_TRUE(outcome.ended);
+        const bool converted = fs::exists(rig.files / "Log.pdf") && filesIn(rig.files).size() >= 2;
+        EXPECT_TRUE(converted || outcome.showed);
+    }
+}
+
+TEST(BadInput, ADamagedConfigurationFileShowsAndLeavesTheFileAsItIs) {
+    const std::string texts[] = {
+        "",
+        "{",
+        "garbage",
+        "[]",
+        "null",
+        R"({"DataRecorder": 5})",
+        R"({"DataRecorder": {"FileNamePattern": 7, "MaxFileSize": -1, "BufferSize": 1e400}})",
+        R"({"DataRecorder": {"FileNamePattern": ")" + std::string(100000, 'x') + R"(.csv"}})",
+        R"({"DataRecorder": {"Format": [1, 2], "UnitDefinition": "x", "SaveInterval": "9"}})",
+        std::string(1000, '[') + std::string(1000, ']'),
+        std::string("{\"DataRecorder\": {\"TimeStampPattern\": \"\xff\xfe\"}}"),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const TemporaryDirectory directory;
+        MirroredRig rig(steppedOptions(directory.path()));
+        rig.configuration.Enable = true;
+        rig.enable();
+        rig.disable();
+        const fs::path file = rig.controller.services().configuration().path(Rig::kLink);
+        writeFile(file, text);
+
+        rig.recorder.Enable = true;
+        rig.run(3);
+        rig.configuration.Load = true;
+        ASSERT_TRUE(rig.runUntil(
+            [&] { return rig.configuration.CommandDone || rig.configuration.Error; }, 20));
+        const DINT loaded = rig.configuration.StatusID;
+        rig.configuration.Load = false;
+        EXPECT_LT(strnlen(rig.config.FileNamePattern, sizeof rig.config.FileNamePattern),
+                  sizeof rig.config.FileNamePattern);
+        const Outcome outcome = recordOnce(rig, 5);
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_TRUE(outcome.showed || !filesIn(rig.files).empty());
+        EXPECT_NE(loaded, 0) << "the block loaded a damaged file without a word";
+        EXPECT_EQ(readFile(file), text);
+    }
+}
+
+TEST(BadInput, ExtremeConfigurationValuesGiveAStatusOrWorkAndStayOnTheDevice) {
+    using Change = std::function<void(VnDataRecorderConfigType&, const fs::path&)>;
+    const auto text = [](char(&field)[51], std::string value) {
+        value.resize(std::min(value.size(), sizeof field - 1));
+        strcpy(field, value.c_str());
+    };
+    const std::pair<const char*, Change> cases[] = {
+        {"all zero", [](auto& c, auto&) { c = {}; }},
+        {"no files", [](auto& c, auto&) { c.MaxNumberOfFiles = 0; }},
+        {"most files", [](auto& c, auto&) { c.MaxNumberOfFiles = 65535; }},
+        {"no size", [](auto& c, auto&) { c.MaxFileSize = 0; }},
+        {"largest size", [](auto& c, auto&) { c.MaxFileSize = UINT32_MAX; }},
+        {"most digits", [](auto& c, auto&) { c.DecimalDigits = 65535; }},
+        {"no interval", [](auto& c, auto&) { c.SaveInterval = 0; }},
+        {"longest interval", [](auto& c, auto&) { c.SaveInterval = INT32_MAX; }},
+        {"negative interval", [](auto& c, auto&) { c.SaveInterval = INT32_MIN; }},
+        {"no buffer", [](auto& c, auto&) { c.BufferSize = 0; }},
+        {"largest buffer", [](auto& c, auto&) { c.BufferSize = 65535; }},
+        {"empty name", [=](auto& c, auto&) { text(c.FileNamePattern, ""); }},
+        {"only a suffix", [=](auto& c, auto&) { text(c.FileNamePattern, ".csv"); }},
+        {"longest name", [=](auto& c, auto&) { text(c.FileNamePattern, std::string(50, 'n')); }},
+        {"growing name", [=](auto& c, auto&) { text(c.FileNamePattern, std::string(50, '%')); }},
+        {"expanding name",
+         [=](auto& c, auto&) {
+             std::string many;
+             while (many.size() < 46) {
+                 many += "%Y%m";
+             }
+             text(c.FileNamePattern, many + ".csv");
+         }},
+        {"name above", [=](auto& c, auto&) { text(c.FileNamePattern, "../Above.csv"); }},
+        {"name in a folder", [=](auto& c, auto&) { text(c.FileNamePattern, "sub/Log.csv"); }},
+        {"absolute name",
+         [=](auto& c, auto& directory) {
+             text(c.FileNamePattern, (directory / "Absolute.csv").string());
+         }},
+        {"empty stamp", [=](auto& c, auto&) { text(c.TimeStampPattern, ""); }},
+        {"longest stamp", [=](auto& c, auto&) { text(c.TimeStampPattern, std::string(50, '%')); }},
+        {"expanding stamp",
+         [=](auto& c, auto&) {
+             std::string many;
+             while (many.size() < 48) {
+                 many += "%L";
+             }
+             text(c.TimeStampPattern, many);
+         }},
+        {"no separator", [](auto& c, auto&) { c.ColumnSeparator[0] = '\0'; }},
+        {"quote separator", [](auto& c, auto&) { c.ColumnSeparator[0] = '"'; }},
+        {"line separator", [](auto& c, auto&) { c.ColumnSeparator[0] = '\n'; }},
+        {"no mark", [](auto& c, auto&) { c.DecimalMark[0] = '\0'; }},
+        {"mark as separator", [](auto& c, auto&) { c.DecimalMark[0] = ';'; }},
+        {"unterminated texts",
+         [](auto& c, auto&) {
+             memset(c.FileNamePattern, 'u', sizeof c.FileNamePattern);
+             memset(c.TimeStampPattern, '%', sizeof c.TimeStampPattern);
+             memset(c.ColumnSeparator, ';', sizeof c.ColumnSeparator);
+             memset(c.DecimalMark, ',', sizeof c.DecimalMark);
+         }},
+        {"unknown enumerations",
+         [](auto& c, auto&) {
+             c.Format.Font = static_cast<VnDataFontTypeEnum>(99);
+             c.Format.PageFormat = static_cast<VnDataPageFormatEnum>(-1);
+             c.Format.PageDirection = static_cast<VnDataPageDirectionEnum>(7);
+             c.Format.PageMargin = static_cast<VnDataPageMarginEnum>(9);
+             c.Format.Header.Type = static_cast<VnDataConfigHeaderTypeEnum>(5);
+             c.UnitDefinition.UnitDisplay = static_cast<VnDataUnitDisplayTypeEnum>(99);
+             c.UnitDefinition.Type = static_cast<VnDataUnitDefinitionTypeEnum>(-3);
+         }},
+    };
+    for (const VnDataFileTypeEnum type : {vnDATA_FILE_TYPE_CSV, vnDATA_FILE_TYPE_PDF}) {
+        for (const auto& [name, change] : cases) {
+            SCOPED_TRACE(std::string(name) + (type == vnDATA_FILE_TYPE_PDF ? ", PDF" : ", CSV"));
+            const TemporaryDirectory directory;
+            MirroredRig rig(steppedOptions(directory.path()));
+            rig.config.SaveInterval = 2000;
+            change(rig.config, directory.path());
+            rig.config.Format.FileType = type;
+            const std::set<fs::path> beside = filesBeside(directory.path(), rig.files);
+            rig.enable();
+            const Outcome outcome = recordOnce(rig, 250);
+            ASSERT_TRUE(outcome.ended);
+            EXPECT_TRUE(outcome.showed || !filesIn(rig.files).empty());
+            rig.pulse(rig.recorder.ErrorReset);
+            rig.disable();
+
+            std::set<fs::path> added = filesBeside(directory.path(), rig.files);
+            std::erase_if(added, [&](const fs::path& file) {
+                return beside.contains(file) || file.extension() == ".log" ||
+                       file.extension() == ".json" || file.parent_path().filename() == "data";
+            });
+            EXPECT_THAT(added, testing::IsEmpty()) << "written outside the device";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace test
