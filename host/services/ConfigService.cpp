@@ -134,6 +134,14 @@ Status ConfigService::defineSelectorRule(const char* path, const char* value,
     return 0;
 }
 
+void ConfigService::onUnregistration(vorn::IRegistry* registry) {
+    {
+        const std::lock_guard lock(listSection_);
+        listeners_.clear();
+    }
+    ServiceBase::onUnregistration(registry);
+}
+
 void ConfigService::storeOrThrow(const std::string& link, const std::optional<Json>& section) {
     if (!section) {
         throw std::runtime_error(

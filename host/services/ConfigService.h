@@ -61,6 +61,9 @@ public:
     vorn::Status defineSelectorRule(const char* path, const char* value, const char* reserved,
                                     const char* option) override;
 
+    // A store that is taken away forgets its callbacks, as their owners can no longer remove them.
+    void onUnregistration(vorn::IRegistry* registry) override;
+
 private:
     struct Listener {
         std::string configuration;

@@ -10,7 +10,7 @@ namespace vorn::VnData {
 namespace {
 
 SeriesRules withinEncryptionLimit(const SeriesRules& rules) {
-    return {rules.pattern, rules.maxFiles, std::min(ENCRYPTION_LIMIT, rules.maxFileSize)};
+    return {rules.pattern, rules.maxFiles, rules.maxFileSize, ENCRYPTION_LIMIT};
 }
 
 Status removeFile(const std::string& name, const std::string& device) {

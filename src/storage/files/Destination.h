@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "model/InfoProvider.h"
@@ -22,7 +23,8 @@ struct Destination {
 struct SeriesRules {
     const std::string& pattern;
     const uint32_t& maxFiles;
-    const uint32_t& maxFileSize;  // kB
+    const uint32_t& maxFileSize;           // kB
+    uint32_t maxFileSizeCap = UINT32_MAX;  // kB, whatever maxFileSize becomes
 };
 
 // Limits for a series that is not to have any, and for one that has a file for each write.

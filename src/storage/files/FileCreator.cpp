@@ -121,7 +121,8 @@ void FileCreator::deleteOldest() {
 }
 
 bool FileCreator::exceedsSize_(uint32_t length, uint32_t size) const {
-    const uint64_t limit = std::min<uint64_t>(uint64_t{rules_.maxFileSize} * 1024, UINT32_MAX);
+    const uint32_t kilobytes = std::min(rules_.maxFileSize, rules_.maxFileSizeCap);
+    const uint64_t limit = std::min<uint64_t>(uint64_t{kilobytes} * 1024, UINT32_MAX);
     return uint64_t{size} + length >= limit;
 }
 
