@@ -27,13 +27,10 @@ constexpr SampleCauses kCauses[] = {
 
 }  // namespace
 
-Status VnDataRecorderAdapter::onCreated() {
-    triggerCommand_.assign(&fb()->Trigger);
-    recordCommand_.assign(&fb()->Record);
-    exportCommand_.assign(&fb()->SnapShot);
-    errorResetCommand_.assign(&fb()->ErrorReset);
+VnDataRecorderAdapter::Inputs::Inputs(const struct VnDataRecorder& fb)
+    : deviceName(textOf(fb.DeviceName, kLongestDeviceName)) {}
 
-    fileDeviceCache_ = textOf(fb()->DeviceName, kLongestDeviceName);
+Status VnDataRecorderAdapter::onCreated() {
     recorder_ = new DataRecorder(latchedRecordMode_, fileDeviceCache_.c_str());
     const Status status =
         registry()->registerService(Tevik::Pointer<IService>(recorder_), VnLibrary::getHandle());
@@ -42,7 +39,6 @@ Status VnDataRecorderAdapter::onCreated() {
         recorder_->remove();
         return vnDATA_ERR_ACTIVATION;
     }
-    updateHeader_();
     return 0;
 }
 
@@ -56,7 +52,16 @@ void VnDataRecorderAdapter::onService(KZ::IAbstractService* service) {
     }
 }
 
+// The first call of the block that finds the component takes up the inputs that onCreated() left
+// alone: the commands take their levels from here, so that an input that is TRUE already gives no
+// rising edge.
 bool VnDataRecorderAdapter::onBeforeActive(bool /*disabling*/) {
+    triggerCommand_.assign(&fb()->Trigger);
+    recordCommand_.assign(&fb()->Record);
+    exportCommand_.assign(&fb()->SnapShot);
+    errorResetCommand_.assign(&fb()->ErrorReset);
+    updateHeader_();
+
     clearOutputs_();
     recorder_->reset(false);
     return true;

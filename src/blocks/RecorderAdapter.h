@@ -14,6 +14,15 @@ namespace vorn::VnData {
 class VnDataRecorderAdapter final
     : public ComponentBase<struct VnDataRecorder, ComponentPolicies::SingleCommand> {
 public:
+    static constexpr size_t kLongestDeviceName = 50;
+
+    // The engine works on its file device from its creation on.
+    struct Inputs {
+        explicit Inputs(const struct VnDataRecorder& fb);
+        llvm::SmallString<kLongestDeviceName + 1> deviceName;
+    };
+    void takeInputs(Inputs&& inputs) { fileDeviceCache_ = inputs.deviceName; }
+
     const char* componentName() const override { return "vndatarecorder"; }
     ComponentType::Enum componentType() const override { return ComponentType::Main; }
     void run() override;
@@ -24,8 +33,6 @@ public:
     WebHandler webHandler() override { return webServiceFBVnDataRecorder; }
 
 private:
-    static constexpr size_t kLongestDeviceName = 50;
-
     void recordCmd_();
     void recordCmdRisingEdge_();
     void recordCmdFallingEdge_();

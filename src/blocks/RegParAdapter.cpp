@@ -1,5 +1,7 @@
 #include "blocks/RegParAdapter.h"
 
+#include <utility>
+
 #include "blocks/IecText.h"
 
 namespace vorn::VnData {
@@ -15,19 +17,29 @@ bool isRecorder(const KZ::IAbstractService* service) {
 
 }  // namespace
 
+// The texts as the registration hands them over; the columns are named without blanks around the
+// name, and must be found by it again.
+template <class FB>
+VnDataRegParAdapter<FB>::Inputs::Inputs(const FB& fb)
+    : isNamed(fb.PVName != nullptr),
+      name(textOf(fb.PVName, kLongestName).trim()),
+      unit(textOf(fb.Unit, kLongestUnit)),
+      description(textOf(fb.Description, kLongestDescription)),
+      scaling(fb.ScaleFactor) {}
+
 template <class FB>
 Status VnDataRegParAdapter<FB>::onCreated() {
-    if (this->fb()->PVName == nullptr) {
+    const Inputs inputs = *std::exchange(created_, std::nullopt);
+    if (!inputs.isNamed) {
         return vnDATA_ERR_PV_NAME_NULL;
     }
-    // The columns are named without blanks around the name, and must be found by it again.
-    pvName_ = textOf(this->fb()->PVName, kLongestName).trim();
+    pvName_ = inputs.name;
 
     const Recorder recorder = findRecorder_();
     if (!recorder) {
         return 0;
     }
-    const Status status = registerWith_(recorder, false);
+    const Status status = registerWith_(recorder, inputs, false);
     registeredAtCreation_ = status == 0;
     firstRecorder_ = recorder.get();
     return status;
@@ -77,11 +89,10 @@ bool VnDataRegParAdapter<FB>::onBeforeShutdown() {
 template <class FB>
 Status VnDataRegParAdapter<FB>::callRegisterPv(const Recorder& recorder, const char* unit,
                                                const char* description, bool async) {
-    const float scaling = this->fb()->ScaleFactor;
     if (!async) {
-        return recorder->registerPv(pvName(), unit, description, scaling);
+        return recorder->registerPv(pvName(), unit, description, scaling_);
     }
-    recorder->registerPv(&registerToken_, pvName(), unit, description, scaling);
+    recorder->registerPv(&registerToken_, pvName(), unit, description, scaling_);
     return 0;
 }
 
@@ -98,16 +109,18 @@ auto VnDataRegParAdapter<FB>::findRecorder_() const -> Recorder {
 }
 
 template <class FB>
-Status VnDataRegParAdapter<FB>::registerWith_(const Recorder& recorder, bool async) {
-    const std::string unit(textOf(this->fb()->Unit, kLongestUnit));
-    const std::string description(textOf(this->fb()->Description, kLongestDescription));
-    return callRegisterPv(recorder, unit.c_str(), description.c_str(), async);
+Status VnDataRegParAdapter<FB>::registerWith_(const Recorder& recorder, const Inputs& inputs,
+                                              bool async) {
+    scaling_ = inputs.scaling;
+    return callRegisterPv(recorder, inputs.unit.c_str(), inputs.description.c_str(), async);
 }
 
+// The unit, the description and the scaling are those of the moment; the name stays that of the
+// creation.
 template <class FB>
 void VnDataRegParAdapter<FB>::tryRegisterPv_() {
     if (const Recorder recorder = findRecorder_()) {
-        registerWith_(recorder, true);
+        registerWith_(recorder, Inputs(*this->fb()), true);
     } else {
         this->setStatus(vnDATA_ERR_DATAREC_NOT_FOUND);
     }

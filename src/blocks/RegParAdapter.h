@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "_Shared/components/ComponentBase.h"
@@ -13,6 +14,17 @@ namespace vorn::VnData {
 template <class FB>
 class VnDataRegParAdapter : public ComponentBase<FB> {
 public:
+    // What the registration at creation hands over.
+    struct Inputs {
+        explicit Inputs(const FB& fb);
+        bool isNamed;  // PVName is connected
+        std::string name;
+        std::string unit;
+        std::string description;
+        float scaling;
+    };
+    void takeInputs(Inputs&& inputs) { created_.emplace(std::move(inputs)); }
+
     const char* componentName() const override { return "VnDataRegParAdapter"; }
     ComponentType::Enum componentType() const override { return ComponentType::Joining; }
     void run() override;
@@ -33,11 +45,13 @@ protected:
 
 private:
     Recorder findRecorder_() const;
-    Status registerWith_(const Recorder& recorder, bool async);
+    Status registerWith_(const Recorder& recorder, const Inputs& inputs, bool async);
     void tryRegisterPv_();
     void tryUnregisterPv_();
 
+    std::optional<Inputs> created_;  // until onCreated() has used them
     std::string pvName_;
+    float scaling_ = 0;  // of the registration under way
     AsyncResultSource<> registerResult_;
     AsyncResultToken<> registerToken_{registerResult_};
     bool registrationDone_ = false;  // nothing is to be done until a recorder is offered

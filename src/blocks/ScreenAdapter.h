@@ -22,9 +22,12 @@ public:
 
     ComponentType::Enum componentType() const override { return ComponentType::Child; }
 
-    Status onCreated() override {
+    // The first call of the block that finds the component latches the list sizes, which the
+    // background leaves alone while it creates the component.
+    bool onBeforeActive(bool /*disabling*/) override {
         columnScroll_.setUp(setup().PVListSize, setup().PVListScrollWindow);
-        return 0;
+        shownConnect_ = this->fb()->UIConnect;
+        return true;
     }
 
     void run() override {
@@ -33,6 +36,9 @@ public:
         }
         if (const auto recorder = recorderService_.lock()) {
             updateMeasurementSystem_();
+            // The records lie in the recorder's present column list, which a registration or a
+            // removal in the background replaces inside this critical section. So they are read
+            // in it, along with the viewer's columns, and none is kept beyond it.
             const std::scoped_lock lock(*recorder->dataViewer());
             updateScrollList_(recorder->listRegisteredPvs(), *recorder->dataViewer());
         } else {
@@ -49,10 +55,11 @@ public:
         }
     }
 
+    // Clears the screen that the last block call served, as the program may be changing UIConnect.
     bool onBeforeShutdown() override {
-        if (validateUIConnect_()) {
-            screen().Table = {};
-            screen().Status = vnDATA_UI_STATUS_IDLE;
+        if (shownConnect_ != nullptr) {
+            shownConnect_->Table = {};
+            shownConnect_->Status = vnDATA_UI_STATUS_IDLE;
         }
         return true;
     }
@@ -104,7 +111,8 @@ private:
     static constexpr size_t kUnitTextRoom = 64;
 
     bool validateUIConnect_() {
-        const bool isValid = this->fb()->UIConnect != nullptr;
+        shownConnect_ = this->fb()->UIConnect;
+        const bool isValid = shownConnect_ != nullptr;
         if (isValid != std::exchange(uiConnectValid_, isValid)) {
             this->setStatus(isValid ? vnDATA_NO_ERROR : vnDATA_ERR_MISSING_UICONNECT);
         }
@@ -120,6 +128,7 @@ private:
     WeakServiceRef<IDataRecorderService> recorderService_;
     std::string unitText_;
     bool uiConnectValid_ = true;
+    decltype(FB::UIConnect) shownConnect_ = nullptr;  // as the last block call found it
 };
 
 }  // namespace vorn::VnData

@@ -9,9 +9,9 @@ constexpr uint32_t kRows = std::extent_v<decltype(VnDataTableType::Index)>;
 
 }  // namespace
 
-Status VnDataRecorderTableUIAdapter::onCreated() {
+bool VnDataRecorderTableUIAdapter::onBeforeActive(bool disabling) {
     rowScroll_.setUp(setup().ValueListSize, setup().ValueListScrollWindow);
-    return ScreenAdapter::onCreated();
+    return ScreenAdapter::onBeforeActive(disabling);
 }
 
 void VnDataRecorderTableUIAdapter::updateScrollList_(const Records& records, IDataViewer& viewer) {

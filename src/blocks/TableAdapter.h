@@ -9,7 +9,7 @@ namespace vorn::VnData {
 class VnDataRecorderTableUIAdapter final : public ScreenAdapter<struct VnDataTableUI> {
 public:
     const char* componentName() const override { return "VnDataRecorderTableUIAdapter"; }
-    Status onCreated() override;
+    bool onBeforeActive(bool disabling) override;
     WebHandler webHandler() override { return webServiceFBVnDataTableUI; }
 
 private:

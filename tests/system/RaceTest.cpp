@@ -66,20 +66,22 @@ void raceTheBlocks(bool withScreens) {
     const auto pick = [&](const auto& choices) { return choices[random() % std::size(choices)]; };
     const char* const devices[] = {"Disk", "Disk", "Disk", "", nullptr, "Nowhere"};
     const char* const names[] = {"counter", "value", "value", "missing", "", nullptr};
+    const char* const units[] = {"mm", "", nullptr,
+                                 "a text longer than any unit or description "
+                                 "that a column may have, cut off"};
     const char* const patterns[] = {"Log.csv", "Run_%S.csv", "", "../Out.csv", "%%%%"};
     const char* const languages[] = {"", "en|imperial", "de"};
 
-    // The program changes a block's inputs in its cycle, at any moment but while the block is on
-    // its way to active or to idle: then the background takes them up or resets them. The limits
-    // may change at any time.
+    // The program changes the blocks' inputs in its cycle at any moment, also while a block is on
+    // its way to active or to idle and the background creates or recycles its component.
     struct VnDataRecorder& recorder = rig.recorder;
     int recording = 0;
     int registered = 0;
     rig.process = [&] {
-        if (settled(recorder)) {
-            recorder.Enable ^= oneIn(300);
-            recorder.Trigger ^= oneIn(3);
-            const bool toggles[] = {oneIn(60), oneIn(40), oneIn(30)};
+        recorder.Enable ^= oneIn(300);
+        recorder.Trigger ^= oneIn(3);
+        const bool toggles[] = {oneIn(60), oneIn(40), oneIn(30)};
+        {
             const Unwatched unwatched;
             recorder.Record ^= toggles[0];
             recorder.SnapShot ^= toggles[1];
@@ -87,21 +89,20 @@ void raceTheBlocks(bool withScreens) {
             recording += recorder.Recording;
             registered += recorder.Info.RegisteredPVCount > 0;
         }
-        if (settled(recorder)) {
-            if (oneIn(100)) {
-                recorder.RecordMode = static_cast<VnDataRecordModeEnum>(random() % 7);
-                recorder.SamplingTime = pick(std::array{10, 20, 50});
-                recorder.DeviceName = pick(devices);
-            }
+        if (oneIn(100)) {
+            recorder.RecordMode = static_cast<VnDataRecordModeEnum>(random() % 7);
+            recorder.SamplingTime = pick(std::array{10, 20, 50});
+            recorder.DeviceName = pick(devices);
+            recorder.Header = oneIn(2) ? &rig.header : nullptr;
         }
         value = static_cast<INT>(random() % 4);
 
         auto& configuration = rig.configuration;
-        if (settled(configuration)) {
-            configuration.Enable ^= oneIn(200);
-            configuration.Load ^= oneIn(25);
-            configuration.Save ^= oneIn(25);
-            const bool toggle = oneIn(30);
+        configuration.Enable ^= oneIn(200);
+        configuration.Load ^= oneIn(25);
+        configuration.Save ^= oneIn(25);
+        const bool toggle = oneIn(30);
+        {
             const Unwatched unwatched;
             configuration.ErrorReset ^= toggle;
         }
@@ -120,19 +121,20 @@ void raceTheBlocks(bool withScreens) {
         }
 
         for (struct VnDataRegPar* block : {&counter, &other}) {
-            if (settled(*block)) {
-                block->Enable ^= oneIn(80);
-                const bool toggle = oneIn(30);
-                {
-                    const Unwatched unwatched;
-                    block->ErrorReset ^= toggle;
-                }
-                if (!block->Enable && oneIn(2)) {
-                    block->PVName = pick(names);
-                }
+            block->Enable ^= oneIn(80);
+            const bool reset = oneIn(30);
+            {
+                const Unwatched unwatched;
+                block->ErrorReset ^= reset;
+            }
+            if (oneIn(40)) {
+                block->PVName = pick(names);
+                block->Unit = pick(units);
+                block->Description = pick(units);
+                block->ScaleFactor = pick(std::array{0.0F, 1.0F});  // both unscaled
             }
         }
-        limited.Enable ^= settled(limited) && oneIn(80);
+        limited.Enable ^= oneIn(80);
         limited.UpperLimit = static_cast<LREAL>(random() % 2000);
         limited.LowerLimit = static_cast<LREAL>(random() % 2000);
 
@@ -197,10 +199,9 @@ TEST(Race, RandomInputsBesideTheBackgroundThreadLeaveTheBlocksAbleToRecord) {
     raceTheBlocks(false);
 }
 
-// With the two screens as well, a native build crashes in one run of four: a screen reads a
-// registration record that is gone (ScreenAdapter::updatePvList_). The sanitizers do not catch it.
-// Run it with --gtest_also_run_disabled_tests.
-TEST(Race, DISABLED_AndTheScreensToo) {
+// The two screens as well: they read the registered PVs while the background adds and removes
+// columns.
+TEST(Race, AndTheScreensToo) {
     raceTheBlocks(true);
 }
 

@@ -107,13 +107,11 @@ Status activateComponent(IActivateComponent& factory, IComponentProxy& component
     if (IComService* com = vornCom::get(); com != nullptr && linkHandle(*link) == 0) {
         com->onEmptyLink(0);
     }
-    // The program may change its link meanwhile, and no handle may be used unchecked.
-    const VnComIdentType checked = *link;
-    if (const Status status = validateLink(checked); status < 0) {
+    if (const Status status = validateLink(*link); status < 0) {
         return status;
     }
     Registry registry;
-    if (const Status status = assignRegistry(registry, linkHandle(checked)); status < 0) {
+    if (const Status status = assignRegistry(registry, linkHandle(*link)); status < 0) {
         return status;
     }
     return continueActivation(factory, component, registry, blockAddress);

@@ -20,7 +20,7 @@ public:
 };
 
 // The whole activation. An error leaves nothing of the component in any registry; with a warning
-// it is bound all the same.
+// it is bound all the same. `link` is the factory's copy of the block's, which nobody changes.
 Status activateComponent(IActivateComponent& factory, IComponentProxy& component,
                          const VnComIdentType* link, uintptr_t blockAddress);
 

@@ -54,8 +54,17 @@ public:
     // A service that the registry offers, from the end of onCreated() until shutdown.
     virtual void onService(KZ::IAbstractService* /*service*/) {}
 
+    // What the component needs of the block's inputs to be created. The factory takes it in the
+    // cyclic task, in the call that posts it, and hands it over before onCreated(): the background
+    // reads no input, which the program may be changing meanwhile. A component that needs some
+    // declares both anew.
+    struct Inputs {
+        explicit Inputs(const FB& /*fb*/) {}
+    };
+    void takeInputs(Inputs&& /*inputs*/) {}
+
     // In the background, with fb() and registry() set. An error ends the activation; a warning
-    // becomes the component's status.
+    // becomes the component's status. It reads none of the block's inputs.
     virtual Status onCreated() { return 0; }
 
     // Asked in each block call until it agrees; asked once, with `disabling`, if Enable falls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "_Shared/components/Activation.h"
 #include "_Shared/components/ComponentBase.h"
@@ -15,20 +16,27 @@ struct Empty {};
 }  // namespace CreatePolicies
 
 // The job that creates and activates the component of one block instance. It answers through the
-// instance: with the component, or with an error and DriverState::Failed.
+// instance: with the component, or with an error and DriverState::Failed. It is made in the cyclic
+// task, where it takes the link and what the component needs of the other inputs, so that the
+// program is free to change them while it works in the background.
 template <class FB, class Adapter,
           template <class, class> class CreatePolicy = CreatePolicies::Empty>
 class DefaultComponentFactory : public IFunction,
                                 public Internal::IActivateComponent,
                                 public CreatePolicy<FB, Adapter> {
 public:
-    explicit DefaultComponentFactory(FB* fb) : fb_(fb) {}
+    explicit DefaultComponentFactory(FB* fb)
+        : fb_(fb),
+          link_(fb->VnLink != nullptr ? std::optional(*fb->VnLink) : std::nullopt),
+          inputs_(*fb) {}
 
     Status execute() override {
-        adapter_ = std::make_unique<Adapter>();
-        adapter_->fb_ = fb_;
-        const Status status = Internal::activateComponent(*this, *adapter_, fb_->VnLink,
-                                                          reinterpret_cast<uintptr_t>(fb_));
+        auto adapter = std::make_unique<Adapter>();
+        adapter->fb_ = fb_;
+        adapter->takeInputs(std::move(inputs_));
+        adapter_ = std::move(adapter);
+        const Status status = Internal::activateComponent(
+            *this, *adapter_, link_ ? &*link_ : nullptr, reinterpret_cast<uintptr_t>(fb_));
         const InternalWords<Component, DriverState> internal(fb_);
         if (isError(status)) {
             writeStatus(fb_, status);
@@ -71,6 +79,8 @@ private:
     static constexpr Status kNamedAlready = Code::kNoSectionOpen;
 
     FB* fb_;
+    std::optional<VnComIdentType> link_;  // none if VnLink was null
+    typename Adapter::Inputs inputs_;
     std::unique_ptr<Component> adapter_;
 };
 
