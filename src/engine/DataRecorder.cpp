@@ -35,12 +35,14 @@ void DataRecorder::readConfiguration_(const char* name) {
 
 void DataRecorder::initialize_() {
     initializeRecordMemory_();
-    viewMemory_.init(info_.name.c_str(), MemType::Volatile, recordMemory_.size());
     recordBuffer_ = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
-    viewBuffer_ = std::make_shared<Fifo<Value>>(viewMemory_.memory(), viewMemory_.size());
     if (recordMemory_.isNewBuffer()) {
         recordBuffer_->clear();
+    } else if (recordBuffer_->isEmpty() && recordMemory_.size() != recordSize_()) {
+        renewRecordMemory_();
     }
+    viewMemory_.init(info_.name.c_str(), MemType::Volatile, recordMemory_.size());
+    viewBuffer_ = std::make_shared<Fifo<Value>>(viewMemory_.memory(), viewMemory_.size());
     initializeViews_();
 
     deviceInUse_ = device_;
@@ -58,9 +60,13 @@ void DataRecorder::initialize(IStorageWriter& saveWriter, IStorageWriter& export
     initializeViews_();
 }
 
+uint32_t DataRecorder::recordSize_() const {
+    return std::min<uint32_t>(configuration_->bufferSize(), UINT16_MAX) * 1024;
+}
+
 void DataRecorder::initializeRecordMemory_() {
     const char* owner = info_.registry->getInstanceName();
-    const uint32_t size = std::min<uint32_t>(configuration_->bufferSize(), UINT16_MAX) * 1024;
+    const uint32_t size = recordSize_();
     if (configuration_->powerFailSafe()) {
         recordMemory_.init(owner, MemType::BatteryBacked, size);
         header_ = static_cast<Header*>(recordMemory_.memory());
@@ -70,6 +76,28 @@ void DataRecorder::initializeRecordMemory_() {
         Log::event(recordMemory_.status(), Code::kNoPowerFailSafeMemory, info_.registry).send();
     }
     recordMemory_.init(owner, MemType::Volatile, size);
+}
+
+// A data object found at another size than asked for keeps its rows; found holding none, it is
+// made again at the size asked for. One that was cut short, or made before BufferSize changed,
+// could otherwise keep every start from saving in time, restart after restart. The recorder's own
+// words go over to the new object. Should the old one outlive its deletion, it is found again and
+// stays as it is.
+void DataRecorder::renewRecordMemory_() {
+    const Header kept = *header_;
+    recordMemory_.exit();
+    initializeRecordMemory_();
+    recordBuffer_ = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
+    if (!recordMemory_.isNewBuffer()) {
+        return;
+    }
+    recordBuffer_->clear();
+    if (header_ != nullptr) {
+        header_->fileNumber = kept.fileNumber;
+        header_->intermediateFileNumber = kept.intermediateFileNumber;
+        header_->bufferEntries = kept.bufferEntries;
+        recordBuffer_->setFingerprint(kept.reserved);
+    }
 }
 
 // Builds what looks at the buffers and the configuration.
@@ -123,6 +151,9 @@ Status DataRecorder::planSaves_() {
     }
     if (status == vnDATA_WRN_SAVE_INTERVAL) {
         Log::event(status, info_.registry).with(runtime_.getSaveInterval()).send();
+    } else if (status == Code::kNoSaveIntervalPossible) {
+        // The block shows only that the start was refused; this tells the buffer's kB and PVs.
+        Log::event(status, info_.registry).with(recordMemory_.size() / 1024, getCntOfPV()).send();
     }
     return status;
 }

@@ -75,7 +75,9 @@ public:
 private:
     void readConfiguration_(const char* name);
     void initialize_();
+    uint32_t recordSize_() const;
     void initializeRecordMemory_();
+    void renewRecordMemory_();
     void initializeViews_();
     Status planSaves_();
     void claimRecordBuffer_();
