@@ -58,8 +58,8 @@ private:
     const uint32_t zero_ = 0;
     const int32_t number_ = 0;
     const bool no_ = false;
-    const std::string empty_;
-    const std::vector<vorn::VnData::HeaderRow> rows_;
+    const std::string empty_{};
+    const std::vector<vorn::VnData::HeaderRow> rows_{};
 };
 
 // A recorder's columns over variables that the test declares in the host.

@@ -46,38 +46,34 @@ bool settled(const Block& block) {
     return enabled == block.Active || block.Error;
 }
 
-// All six blocks; the two screens only if `withScreens`.
-void raceTheBlocks(bool withScreens) {
-    const TemporaryDirectory directory;
-    Rig rig({.directory = directory.path(), .time = host::Time::Simulated});
-    INT value = 0;
-    rig.controller.declare("value", &value, IecTypeEnum::Int);
-    rig.config.SaveInterval = 2000;
-    rig.config.MaxFileSize = 2;
-    rig.configuration.Enable = true;
-    auto& counter = rig.add("counter");
-    auto& other = rig.add("value");
-    auto& limited = rig.addLimited("counter", 0, 100);
-    rig.enable();
+// A control program that changes the blocks' inputs in its cycle at any moment, also while a block
+// is on its way to active or to idle and the background creates or recycles its component.
+class RandomProgram {
+public:
+    RandomProgram(Rig& rig, INT& value, unsigned seed, bool withScreens)
+        : rig_(rig), value_(value), random_(seed), withScreens_(withScreens) {}
 
-    const Sweep sweep(20000);
-    std::minstd_rand random(sweep.seed());
-    const auto oneIn = [&](unsigned chances) { return random() % chances == 0; };
-    const auto pick = [&](const auto& choices) { return choices[random() % std::size(choices)]; };
-    const char* const devices[] = {"Disk", "Disk", "Disk", "", nullptr, "Nowhere"};
-    const char* const names[] = {"counter", "value", "value", "missing", "", nullptr};
-    const char* const units[] = {"mm", "", nullptr,
-                                 "a text longer than any unit or description "
-                                 "that a column may have, cut off"};
-    const char* const patterns[] = {"Log.csv", "Run_%S.csv", "", "../Out.csv", "%%%%"};
-    const char* const languages[] = {"", "en|imperial", "de"};
+    void cycle() {
+        driveRecorder_();
+        driveConfiguration_();
+        driveRegistrations_();
+        driveScreens_();
+    }
 
-    // The program changes the blocks' inputs in its cycle at any moment, also while a block is on
-    // its way to active or to idle and the background creates or recycles its component.
-    struct VnDataRecorder& recorder = rig.recorder;
     int recording = 0;
     int registered = 0;
-    rig.process = [&] {
+
+private:
+    bool oneIn(unsigned chances) { return random_() % chances == 0; }
+
+    template <class Choices>
+    auto pick(const Choices& choices) {
+        return choices[random_() % std::size(choices)];
+    }
+
+    void driveRecorder_() {
+        static constexpr const char* kDevices[] = {"Disk", "Disk", "Disk", "", nullptr, "Nowhere"};
+        struct VnDataRecorder& recorder = rig_.recorder;
         recorder.Enable ^= oneIn(300);
         recorder.Trigger ^= oneIn(3);
         const bool toggles[] = {oneIn(60), oneIn(40), oneIn(30)};
@@ -90,14 +86,18 @@ void raceTheBlocks(bool withScreens) {
             registered += recorder.Info.RegisteredPVCount > 0;
         }
         if (oneIn(100)) {
-            recorder.RecordMode = static_cast<VnDataRecordModeEnum>(random() % 7);
+            recorder.RecordMode = static_cast<VnDataRecordModeEnum>(random_() % 7);
             recorder.SamplingTime = pick(std::array{10, 20, 50});
-            recorder.DeviceName = pick(devices);
-            recorder.Header = oneIn(2) ? &rig.header : nullptr;
+            recorder.DeviceName = pick(kDevices);
+            recorder.Header = oneIn(2) ? &rig_.header : nullptr;
         }
-        value = static_cast<INT>(random() % 4);
+        value_ = static_cast<INT>(random_() % 4);
+    }
 
-        auto& configuration = rig.configuration;
+    void driveConfiguration_() {
+        static constexpr const char* kPatterns[] = {"Log.csv", "Run_%S.csv", "", "../Out.csv",
+                                                    "%%%%"};
+        auto& configuration = rig_.configuration;
         configuration.Enable ^= oneIn(200);
         configuration.Load ^= oneIn(25);
         configuration.Save ^= oneIn(25);
@@ -109,18 +109,25 @@ void raceTheBlocks(bool withScreens) {
         // The configuration variable is the program's while no command runs.
         if (!configuration.CommandBusy && !configuration.Load && settled(configuration) &&
             oneIn(40)) {
-            auto& config = rig.config;
-            config.Format.FileType = static_cast<VnDataFileTypeEnum>(random() % 2);
-            config.BufferSize = random() % 120;
-            config.MaxFileSize = random() % 8;
+            auto& config = rig_.config;
+            config.Format.FileType = static_cast<VnDataFileTypeEnum>(random_() % 2);
+            config.BufferSize = random_() % 120;
+            config.MaxFileSize = random_() % 8;
             config.SaveInterval = pick(std::array{0, 2000, 5000});
             config.PowerFailSafe = oneIn(2);
             config.AutoSave = !oneIn(5);
             config.OverwriteOldestFile = oneIn(2);
-            strcpy(config.FileNamePattern, pick(patterns));
+            strcpy(config.FileNamePattern, pick(kPatterns));
         }
+    }
 
-        for (struct VnDataRegPar* block : {&counter, &other}) {
+    void driveRegistrations_() {
+        static constexpr const char* kNames[] = {"counter", "value", "value",
+                                                 "missing", "",      nullptr};
+        static constexpr const char* kTexts[] = {"mm", "", nullptr,
+                                                 "a text longer than any unit or description "
+                                                 "that a column may have, cut off"};
+        for (struct VnDataRegPar* block : {&rig_.registrations[0], &rig_.registrations[1]}) {
             block->Enable ^= oneIn(80);
             const bool reset = oneIn(30);
             {
@@ -128,50 +135,56 @@ void raceTheBlocks(bool withScreens) {
                 block->ErrorReset ^= reset;
             }
             if (oneIn(40)) {
-                block->PVName = pick(names);
-                block->Unit = pick(units);
-                block->Description = pick(units);
+                block->PVName = pick(kNames);
+                block->Unit = pick(kTexts);
+                block->Description = pick(kTexts);
                 block->ScaleFactor = pick(std::array{0.0F, 1.0F});  // both unscaled
             }
         }
+        auto& limited = rig_.limits.front();
         limited.Enable ^= oneIn(80);
-        limited.UpperLimit = static_cast<LREAL>(random() % 2000);
-        limited.LowerLimit = static_cast<LREAL>(random() % 2000);
+        limited.UpperLimit = static_cast<LREAL>(random_() % 2000);
+        limited.LowerLimit = static_cast<LREAL>(random_() % 2000);
+    }
 
-        if (settled(rig.table)) {
-            rig.table.Enable ^= withScreens && oneIn(100);
-            rig.tableScreen.Refresh ^= oneIn(10);
-            rig.tableScreen.AutoRefresh ^= oneIn(50);
+    void driveScreens_() {
+        static constexpr const char* kLanguages[] = {"", "en|imperial", "de"};
+        if (settled(rig_.table)) {
+            rig_.table.Enable ^= withScreens_ && oneIn(100);
+            rig_.tableScreen.Refresh ^= oneIn(10);
+            rig_.tableScreen.AutoRefresh ^= oneIn(50);
         }
-        rig.statistics.Enable ^= withScreens && settled(rig.statistics) && oneIn(100);
+        rig_.statistics.Enable ^= withScreens_ && settled(rig_.statistics) && oneIn(100);
         if (oneIn(200)) {
-            strcpy(rig.tableScreen.Language, pick(languages));
-            strcpy(rig.statisticsScreen.Language, pick(languages));
-        }
-    };
-    int cycle = 1;
-    for (; cycle <= sweep.steps() && !sweep.timeIsUp(); ++cycle) {
-        rig.call();
-        if (oneIn(100)) {
-            rig.controller.finishBackground();
+            strcpy(rig_.tableScreen.Language, pick(kLanguages));
+            strcpy(rig_.statisticsScreen.Language, pick(kLanguages));
         }
     }
-    rig.process = [] {};
 
-    // Everything off, and one plain recording.
+    Rig& rig_;
+    INT& value_;
+    std::minstd_rand random_;
+    bool withScreens_;
+};
+
+// No component, and the driver idle: as a fresh instance.
+template <class Block>
+bool isIdle(const Block& block) {
+    return std::atomic_ref(block.Internal[0]).load() == 0 &&
+           std::atomic_ref(block.Internal[1]).load() == 0;
+}
+
+// Everything off, and one plain recording.
+void expectAPlainRecording(Rig& rig, const Sweep& sweep) {
+    struct VnDataRegPar& counter = rig.registrations[0];
     rig.recorder.Record = false;
     rig.configuration.Enable = false;
     rig.table.Enable = rig.statistics.Enable = false;
-    counter.Enable = other.Enable = limited.Enable = false;
+    counter.Enable = rig.registrations[1].Enable = rig.limits.front().Enable = false;
     rig.disable();
-    // No component, and the driver idle: as a fresh instance.
-    const auto idle = [](auto& block) {
-        return std::atomic_ref(block.Internal[0]).load() == 0 &&
-               std::atomic_ref(block.Internal[1]).load() == 0;
-    };
     ASSERT_TRUE(rig.runUntil([&] {
-        return idle(rig.configuration) && idle(counter) && idle(other) && idle(limited) &&
-               idle(rig.table) && idle(rig.statistics);
+        return isIdle(rig.configuration) && isIdle(counter) && isIdle(rig.registrations[1]) &&
+               isIdle(rig.limits.front()) && isIdle(rig.table) && isIdle(rig.statistics);
     }));
     rig.config = VnDataRecorderConfigInitial();
     strcpy(rig.config.FileNamePattern, "Last.csv");
@@ -191,8 +204,37 @@ void raceTheBlocks(bool withScreens) {
     rig.stop();
     EXPECT_EQ(rig.countersIn({"Last.csv"}), sequence(first, first + 4))
         << readFile(rig.files / "Last.csv") << "repeat with " << sweep.repeat();
-    std::cout << cycle - 1 << " cycles, " << recording << " recording, " << registered
-              << " with PVs registered\n";
+}
+
+// All six blocks; the two screens only if `withScreens`.
+void raceTheBlocks(bool withScreens) {
+    const TemporaryDirectory directory;
+    Rig rig({.directory = directory.path(), .time = host::Time::Simulated});
+    INT value = 0;
+    rig.controller.declare("value", &value, IecTypeEnum::Int);
+    rig.config.SaveInterval = 2000;
+    rig.config.MaxFileSize = 2;
+    rig.configuration.Enable = true;
+    rig.add("counter");
+    rig.add("value");
+    rig.addLimited("counter", 0, 100);
+    rig.enable();
+
+    const Sweep sweep(20000);
+    RandomProgram program(rig, value, sweep.seed(), withScreens);
+    std::minstd_rand background(sweep.seed());
+    rig.process = [&] { program.cycle(); };
+    int cycle = 1;
+    for (; cycle <= sweep.steps() && !sweep.timeIsUp(); ++cycle) {
+        rig.call();
+        if (background() % 100 == 0) {
+            rig.controller.finishBackground();
+        }
+    }
+    rig.process = [] {};
+    expectAPlainRecording(rig, sweep);
+    std::cout << cycle - 1 << " cycles, " << program.recording << " recording, "
+              << program.registered << " with PVs registered\n";
 }
 
 TEST(Race, RandomInputsBesideTheBackgroundThreadLeaveTheBlocksAbleToRecord) {

@@ -162,7 +162,7 @@ TEST_F(ScreensTest, ValuesAreConvertedAndDifferencesLoseTheOffset) {
         return std::vector{line.Minimum, line.Maximum, line.Mean, line.Range,
                            line.StandardDeviation};
     };
-    const auto near = [](std::vector<double> values) {
+    const auto near = [](const std::vector<double>& values) {
         return testing::Pointwise(testing::DoubleNear(1e-4), values);
     };
     EXPECT_THAT(figures(), near({1, 11, 6, 10, 3.16228}));
