@@ -173,7 +173,7 @@ TEST_F(ColumnsTest, AnEmptySeparatorJoinsTheCells) {
     ASSERT_EQ(items.registerVariable("text", nullptr, nullptr, 1), 0);
     ASSERT_EQ(items.registerVariable("count", "pcs", "Count", 0.5F), 0);
     settings.separator = "";
-    settings.pattern = "%H";
+    settings.timeStamp = "%H";
 
     EXPECT_EQ(dataLines({sample()}), "05HelloWorld_Recorder2,5\r\n");
     EXPECT_EQ(descriptions(), "Timestamp  [ ]Count [pcs]\r\n");  // blank unit and description

@@ -22,7 +22,7 @@ protected:
         controller.declare("level", &level, IecTypeEnum::Real);
         items.registerVariable("label", "", "", 1);
         items.registerVariable("level", "m", "Level", 2);
-        settings.pattern = "%Y-%m-%d %H:%M:%S.%L";
+        settings.timeStamp = "%Y-%m-%d %H:%M:%S.%L";
         buffer.resizeMaxEntries(4);
     }
 
