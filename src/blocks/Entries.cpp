@@ -9,7 +9,7 @@
 namespace Blocks = vorn::VnData;
 using vorn::runComponent;
 
-void VnDataRecorder(struct VnDataRecorder* instance) {
+VNDATA_HOT void VnDataRecorder(struct VnDataRecorder* instance) {
     runComponent<struct VnDataRecorder, Blocks::VnDataRecorderAdapter>(instance);
 }
 

@@ -3,6 +3,7 @@
 #include <llvm/ADT/SmallString.h>
 
 #include "_Shared/components/ComponentBase.h"
+#include "_Shared/components/Hot.h"
 #include "blocks/Command.h"
 #include "blocks/Faceplates.h"
 #include "model/IDataRecorder.h"
@@ -25,7 +26,7 @@ public:
 
     const char* componentName() const override { return "vndatarecorder"; }
     ComponentType::Enum componentType() const override { return ComponentType::Main; }
-    void run() override;
+    VNDATA_HOT void run() override;
     void onService(KZ::IAbstractService* service) override;
     Status onCreated() override;
     bool onBeforeActive(bool disabling) override;
@@ -33,27 +34,27 @@ public:
     WebHandler webHandler() override { return webServiceFBVnDataRecorder; }
 
 private:
-    void recordCmd_();
+    VNDATA_HOT void recordCmd_();
     void recordCmdRisingEdge_();
     void recordCmdFallingEdge_();
-    void handleRecordingFinished_();
+    VNDATA_HOT void handleRecordingFinished_();
     Status updateSamplingTime_();
     void updateHeader_();
     Status updateFileDevice_();
-    void tryLog_();
-    Status log_(VnDataRecordModeEnum mode);
+    VNDATA_HOT void tryLog_();
+    VNDATA_HOT Status log_(VnDataRecordModeEnum mode);
 
-    void checkSaveExport_();
-    bool isSaveDue_();
+    VNDATA_HOT void checkSaveExport_();
+    VNDATA_HOT bool isSaveDue_();
     void saveData_();
     void exportData_();
     Status post_(bool isExport);
-    void exportCmdFallingEdge_();
+    VNDATA_HOT void exportCmdFallingEdge_();
     void updateSaveExportStatus_();
 
-    void errorResetCmd_();
-    void updateInfoStructure_();
-    bool hasFinished_();
+    VNDATA_HOT void errorResetCmd_();
+    VNDATA_HOT void updateInfoStructure_();
+    VNDATA_HOT bool hasFinished_();
     void clearInfoStruct_();
     void clearOutputs_();
 

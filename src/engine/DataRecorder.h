@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 
+#include "_Shared/components/Hot.h"
 #include "engine/DataViewer.h"
 #include "engine/LatchedAlarm.h"
 #include "engine/PvItemManager.h"
@@ -34,14 +35,14 @@ public:
                     std::unique_ptr<IFifo<Value>> buffer,
                     std::unique_ptr<IRecorderConfiguration> configuration);
 
-    Status logByTime() override;
-    Status logByTrigger() override;
-    Status logByValue() override;
+    VNDATA_HOT Status logByTime() override;
+    VNDATA_HOT Status logByTrigger() override;
+    VNDATA_HOT Status logByValue() override;
     Status saveValues(IAsyncResult* result, bool isExport) override;
     Status start() override;
     void stop() override { isRecording_ = false; }
-    bool isRecording() override { return isRecording_; }
-    bool isRecordingDone() override;
+    VNDATA_HOT bool isRecording() override { return isRecording_; }
+    VNDATA_HOT bool isRecordingDone() override;
     void registerPv(IAsyncResult* result, const char* name, const char* unit,
                     const char* description, float scaling) override;
     Status registerPv(const char* name, const char* unit, const char* description,
@@ -55,22 +56,22 @@ public:
     void setConfigService(IConfigService* service) override;
     void setDisplayService(IDisplayService* service) override;
     void setRecordHeader(const char* line1, const char* line2) override;
-    bool savePending() override;
-    bool convertPending() override;
+    VNDATA_HOT bool savePending() override;
+    VNDATA_HOT bool convertPending() override;
     void reset(bool keep) override;
     void unregisterPendingPv() override;
     void setFileDevice(const char* name) override;
-    uint32_t getFileNumber() override { return shownWriter_().getFileNumber(); }
-    uint32_t getFileSize() override { return shownWriter_().getFileSize() / 1024; }
+    VNDATA_HOT uint32_t getFileNumber() override { return shownWriter_().getFileNumber(); }
+    VNDATA_HOT uint32_t getFileSize() override { return shownWriter_().getFileSize() / 1024; }
     std::string getFileName() override { return shownWriter_().getFileName(); }
     Status setTimePeriod(uint32_t milliseconds) override;
     uint32_t getTimePeriod() override { return runtime_.getTimePeriod(); }
-    uint32_t getCntOfPV() override { return pvCount_; }
-    uint32_t getBufferSize() override;
-    uint32_t getCurrentBufferEntries() override;
-    uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
-    bool checkLimits() override;
-    void copyFileName(char* buffer, uint32_t size) override;
+    VNDATA_HOT uint32_t getCntOfPV() override { return pvCount_; }
+    VNDATA_HOT uint32_t getBufferSize() override;
+    VNDATA_HOT uint32_t getCurrentBufferEntries() override;
+    VNDATA_HOT uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
+    VNDATA_HOT bool checkLimits() override;
+    VNDATA_HOT void copyFileName(char* buffer, uint32_t size) override;
 
 private:
     void readConfiguration_(const char* name);
@@ -83,12 +84,12 @@ private:
     void claimRecordBuffer_();
     void publishSettings_();
     Status checkSecrets_();
-    IStorageWriter& shownWriter_();
+    VNDATA_HOT IStorageWriter& shownWriter_();
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }
 
-    Status read_(bool statisticsOnChangeOnly);
-    Status push_();
+    VNDATA_HOT Status read_(bool statisticsOnChangeOnly);
+    VNDATA_HOT Status push_();
 
     static void post_(std::unique_ptr<IFunction> call);
     void saveIdle_(IAsyncResult* result);

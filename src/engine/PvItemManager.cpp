@@ -70,8 +70,10 @@ Status PvItemManager::registerVariable(const char* name, const char* unit, const
         if (listener.errorCount() > 0) {
             return vnDATA_ERR_REGISTERING_PV;
         }
-        for (const PvRegisterable& leaf : leaves) {
-            if (const Status status = addLeaf_(draft, leaf); status < 0) {
+        const auto probes = std::make_shared<Probe[]>(leaves.size());
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            if (const Status status = addLeaf_(draft, leaves[i], {probes, &probes[i]});
+                status < 0) {
                 return status;
             }
         }
@@ -108,11 +110,13 @@ void PvItemManager::setDisplayService(IDisplayService* service) {
 }
 
 // A STRING takes a column for each of its pieces.
-Status PvItemManager::addLeaf_(PvCollection& draft, const PvRegisterable& leaf) {
+Status PvItemManager::addLeaf_(PvCollection& draft, const PvRegisterable& leaf,
+                               std::shared_ptr<Probe> probe) {
     Status status = 0;
     uint32_t length = 1;
     for (uint32_t offset = 0; offset < length && status >= 0; offset += kStringPiece) {
-        auto column = std::make_shared<ProcessVariable>(info_);
+        auto column = offset == 0 ? std::make_shared<ProcessVariable>(info_, std::move(probe))
+                                  : std::make_shared<ProcessVariable>(info_);
         status = column->create(leaf, format_.values.decimalMark, format_.values.decimalDigits);
         if (status < 0) {
             break;

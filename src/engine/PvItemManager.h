@@ -52,7 +52,7 @@ public:
     const PvCollection& collection() const { return collection_; }
 
 private:
-    Status addLeaf_(PvCollection& draft, const PvRegisterable& leaf);
+    Status addLeaf_(PvCollection& draft, const PvRegisterable& leaf, std::shared_ptr<Probe> probe);
     Status edit_(llvm::function_ref<Status(PvCollection& draft)> change);
 
     KZ::Core::Mutex mutex_;

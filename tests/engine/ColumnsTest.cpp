@@ -1,4 +1,6 @@
+#include <bit>
 #include <cstddef>
+#include <numeric>
 
 #include "host/services/Display.h"
 #include "host/services/Services.h"
@@ -163,6 +165,54 @@ TEST_F(ColumnsTest, AStringTakesAColumnForEachStartedElevenBytes) {
     EXPECT_EQ(dataLines({row}),
               "2024-03-07 05:04:03;0123456789;AAAAAAAAAAAB;abc;;ABCDEFGHIJKL;MNOPQRSTUVWX;\r\n");
     EXPECT_EQ(descriptions(), "Timestamp;exact;twelve;twentyTwo;long;pair[0];pair[1];\r\n");
+}
+
+// The change flag is judged against the sample before, whether a row or a single value was taken.
+TEST_F(ColumnsTest, TheChangeFlagAndTheStatisticsFollowEachSample) {
+    REAL levels[2] = {};
+    REAL single = 0;
+    controller.declare("levels", levels, PvType::array(Type::Real, 2));
+    controller.declare("single", &single, Type::Real);
+    ASSERT_EQ(items.registerVariable("levels", "", "", 1), 0);  // probes of one block
+    ASSERT_EQ(items.registerVariable("single", "", "", 1), 0);
+    vorn::VnData::PvCollection all = columns();
+    const auto ulps = [](REAL from, int32_t steps) {
+        return std::bit_cast<REAL>(std::bit_cast<int32_t>(from) + steps);
+    };
+
+    const struct {
+        REAL value;
+        bool onChangeOnly;
+        bool changed;
+    } steps[] = {
+        {0, false, false},          {100, false, true},          {ulps(100, 4), false, false},
+        {ulps(100, 9), true, true}, {ulps(100, 9), true, false}, {-3, false, true}};
+    std::vector<double> counted;
+    for (const auto& [value, onChangeOnly, changed] : steps) {
+        levels[0] = levels[1] = single = value;
+        std::vector<Value> row;
+        bool isOutsideLimits = false;
+        all.getCurrentNumericValues(row, isOutsideLimits, onChangeOnly);
+        for (uint32_t position = 1; position <= 3; ++position) {
+            EXPECT_EQ(all.data()[position]->hasChanged(), changed) << value << " " << position;
+        }
+        if (changed || !onChangeOnly) {
+            counted.push_back(value);
+        }
+    }
+    const vorn::VnData::IStatistics& statistics = all.data()[2]->statistics();
+    EXPECT_EQ(statistics.minimum(), -3);
+    EXPECT_EQ(statistics.maximum(), ulps(100, 9));
+    EXPECT_DOUBLE_EQ(statistics.mean(),
+                     std::accumulate(counted.begin(), counted.end(), 0.0) / counted.size());
+
+    // A single reading of a column moves the flag along in the same way.
+    vorn::VnData::IProcessVariable& column = *all.data()[3];
+    EXPECT_EQ(column.getNumericValue(), Value::of(REAL{-3}));
+    EXPECT_FALSE(column.hasChanged());
+    single = 7;
+    EXPECT_EQ(column.getNumericValue(), Value::of(REAL{7}));
+    EXPECT_TRUE(column.hasChanged());
 }
 
 TEST_F(ColumnsTest, AnEmptySeparatorJoinsTheCells) {

@@ -4,6 +4,7 @@
 
 #include "_Shared/components/ComponentFactory.h"
 #include "_Shared/components/ComponentRecycler.h"
+#include "_Shared/components/Hot.h"
 #include "_Shared/services/Com.h"
 
 namespace vorn {
@@ -17,7 +18,7 @@ class BlockDriver {
 public:
     explicit BlockDriver(FB* fb) : fb_(fb), internal_(fb) {}
 
-    void call() const {
+    VNDATA_HOT void call() const {
         const DriverState state = internal_.state();
         if (state == DriverState::Running && fb_->Enable) [[likely]] {
             if (Component* component = component_()) [[likely]] {
@@ -32,7 +33,7 @@ private:
     using Component = typename Adapter::Component;
 
     // The background may be reading `fb_` of the component, so it is written only if it differs.
-    Component* component_() const {
+    VNDATA_HOT Component* component_() const {
         Component* component = internal_.component();
         if (component != nullptr && component->fb_ != fb_) {
             component->fb_ = fb_;
@@ -40,7 +41,7 @@ private:
         return component;
     }
 
-    void run_(Component& component) const {
+    VNDATA_HOT void run_(Component& component) const {
         component.link_.check(fb_->VnLink);
         component.run();
         component.commandCyclicCore(fb_);
@@ -174,7 +175,7 @@ private:
 // The body of a block's entry. Following the level of Enable, it has a component of the class
 // Adapter created, runs it once in each call, shows its status, and has it recycled.
 template <class FB, class Adapter>
-void runComponent(FB* instance) {
+VNDATA_HOT void runComponent(FB* instance) {
     Internal::BlockDriver<FB, Adapter>(instance).call();
 }
 

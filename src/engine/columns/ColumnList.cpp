@@ -13,12 +13,12 @@ public:
     Status getUnitText(std::string& /*text*/) override { return Code::kNoUnitText; }
 };
 
-// Asks for each cache line of a probe, which spans two or three.
+// Asks for both cache lines of a probe.
 void prefetch(const Probe* probe) {
+    static_assert(sizeof(Probe) == 2 * alignof(Probe));
     const auto* bytes = reinterpret_cast<const char*>(probe);
     __builtin_prefetch(bytes, 1);
-    __builtin_prefetch(bytes + sizeof(Probe) / 2, 1);
-    __builtin_prefetch(bytes + sizeof(Probe) - 1, 1);
+    __builtin_prefetch(bytes + alignof(Probe), 1);
 }
 
 void appendBracketed(std::string& text, llvm::StringRef content) {
@@ -72,7 +72,7 @@ void ColumnList::setLimits(double lower, double upper, llvm::StringRef name) con
     }
 }
 
-// The probes lie wherever their columns were made, and a cycle has gone by since they were last
+// Only the probes of one registration lie together, and a cycle has gone by since any was last
 // touched, so each is asked for a few columns before its turn.
 void ColumnList::sample(std::span<Value> row, bool statisticsOnChangeOnly) const {
     constexpr size_t kAhead = 8;

@@ -37,7 +37,7 @@ Status ProcessVariable::create(const PvRegisterable& record, const std::string& 
 void ProcessVariable::createTimestamp(const PvRegisterable& record) {
     createDummy(record);
     numeric_.createTimestamp(pattern_);
-    numeric_.type().equip(probe_);
+    numeric_.type().equip(*probe_);
     maxStringLength_ = kTimestampWidth;
 }
 
@@ -54,7 +54,7 @@ void ProcessVariable::createDummy(const PvRegisterable& record) {
 
 void ProcessVariable::setAddress(uintptr_t address) {
     record_.setAddress(address);
-    probe_.address = address;
+    probe_->address = address;
 }
 
 uintptr_t ProcessVariable::inrementAddress(uint16_t index) {
@@ -78,8 +78,8 @@ void ProcessVariable::inrementStringAddress(uint32_t step) {
 
 Value ProcessVariable::getNumericValue() {
     const Value value = numeric_.getValue(getAddress());
-    probe_.changed = !numeric_.areEqual(value, probe_.last);
-    probe_.last = value;
+    probe_->previous = probe_->last;
+    probe_->last = value;
     return value;
 }
 
@@ -90,7 +90,7 @@ uint32_t ProcessVariable::elementLength_() const {
 void ProcessVariable::fitPiece_() {
     const uint32_t left = elementLength_() - std::min(stringOffset_, elementLength_());
     numeric_.type().setPieceLength(std::min(left, kStringPiece));
-    numeric_.type().equip(probe_);
+    numeric_.type().equip(*probe_);
 }
 
 }  // namespace vorn::VnData

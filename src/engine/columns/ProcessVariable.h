@@ -9,7 +9,11 @@ namespace vorn::VnData {
 // Its value type refers to its members, so it stays where it is.
 class ProcessVariable final : public IProcessVariable {
 public:
-    explicit ProcessVariable(InfoProvider& info) : info_(info) {}
+    // Columns that are sampled one after the other sample fastest when their probes lie together,
+    // so a registration may hand each of its columns one from a common block.
+    explicit ProcessVariable(InfoProvider& info,
+                             std::shared_ptr<Probe> probe = std::make_shared<Probe>())
+        : probe_(std::move(probe)), info_(info) {}
     ProcessVariable(const ProcessVariable&) = delete;
     ProcessVariable& operator=(const ProcessVariable&) = delete;
 
@@ -39,8 +43,8 @@ public:
     void inrementStringAddress(uint32_t step);
 
     Value getNumericValue() override;
-    Probe& probe() override { return probe_; }
-    bool hasChanged() const override { return probe_.changed; }
+    Probe& probe() override { return *probe_; }
+    bool hasChanged() const override { return !numeric_.areEqual(probe_->last, probe_->previous); }
     double numericToDouble(Value value) const override { return numeric_.toDouble(value); }
 
     void setTimeStampPattern(std::string pattern) override { pattern_ = std::move(pattern); }
@@ -56,22 +60,22 @@ public:
 
     void setLimits(const double& lower, const double& upper) override { limits_ = {lower, upper}; }
 
-    DataRecorderLimits::Status limitStatus() const override { return limitStatus(probe_.last); }
+    DataRecorderLimits::Status limitStatus() const override { return limitStatus(probe_->last); }
 
     DataRecorderLimits::Status limitStatus(Value value) const override {
         return limits_.areSet() ? numeric_.limitStatus(value)
                                 : DataRecorderLimits::Status::NoLimits;
     }
 
-    void updateStatistics(const double& sample) override { probe_.statistics.update(sample); }
-    void resetStatistics() override { probe_.statistics.reset(); }
-    const IStatistics& statistics() const override { return probe_.statistics; }
+    void updateStatistics(const double& sample) override { probe_->statistics.update(sample); }
+    void resetStatistics() override { probe_->statistics.reset(); }
+    const IStatistics& statistics() const override { return probe_->statistics; }
 
 private:
     uint32_t elementLength_() const;
     void fitPiece_();
 
-    Probe probe_;
+    std::shared_ptr<Probe> probe_;
     DataRecorderLimits limits_;
     PvNumeric numeric_;
     PvRegisterable record_;

@@ -2,6 +2,7 @@
 // top of it says how they are printed and rated.
 #pragma once
 
+#include "_Shared/components/Hot.h"
 #include "_Shared/time/TimePrinter.h"
 #include "model/Time.h"
 #include "model/values/FloatTrimmer.h"
@@ -78,13 +79,12 @@ public:
     }
 
 private:
-    static void sample_(Probe& probe, Value& entry, bool statisticsOnChangeOnly) {
+    VNDATA_HOT static void sample_(Probe& probe, Value& entry, bool statisticsOnChangeOnly) {
         const Value value = Encoding::read(probe.address, probe.pieceLength);
-        const bool changed = !Encoding::equal(value, probe.last);
-        if (changed || !statisticsOnChangeOnly) {
+        if (!statisticsOnChangeOnly || !Encoding::equal(value, probe.last)) {
             probe.statistics.update(probe.factor * Encoding::number(value));
         }
-        probe.changed = changed;
+        probe.previous = probe.last;
         probe.last = value;
         entry = value;
     }

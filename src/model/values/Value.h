@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,11 +14,21 @@ namespace vorn::VnData {
 struct Value {
     uint32_t words[3] = {};
 
+    // Filled in the two pieces that a copy reads, so that reading it back need not wait for the
+    // stores to reach the cache.
     template <class T>
     static Value of(const T& raw) {
         static_assert(sizeof(T) <= sizeof words);
+        uint64_t head = 0;
+        uint32_t tail = 0;
+        const auto* bytes = reinterpret_cast<const char*>(&raw);
+        std::memcpy(&head, bytes, std::min(sizeof raw, sizeof head));
+        if constexpr (sizeof raw > sizeof head) {
+            std::memcpy(&tail, bytes + sizeof head, sizeof raw - sizeof head);
+        }
         Value value;
-        std::memcpy(value.words, &raw, sizeof raw);
+        std::memcpy(value.words, &head, sizeof head);
+        std::memcpy(&value.words[2], &tail, sizeof tail);
         return value;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "_Shared/components/Hot.h"
 #include "model/IDataRecorder.h"
 #include "model/InfoProvider.h"
 #include "storage/configuration/IRecorderConfiguration.h"
@@ -44,7 +45,7 @@ public:
     const std::string& timeStampPattern() const override { return timeStampPattern_; }
     const std::string& columnSeparator() const override { return columnSeparator_; }
     std::string decimalMark() const override { return decimalMark_; }
-    bool autoSave() const override { return autoSave_; }
+    VNDATA_HOT bool autoSave() const override { return autoSave_; }
     bool overwriteOldestFile() const override { return overwriteOldestFile_; }
     bool saveInitialValues() const override { return saveInitialValues_; }
     bool checkPasswordValidity() const override { return secretsRead_; }

@@ -4,6 +4,7 @@
 
 #include <llvm/ADT/STLFunctionalExtras.h>
 
+#include "_Shared/components/Hot.h"
 #include "model/Counters.h"
 #include "storage/files/Destination.h"
 
@@ -30,7 +31,7 @@ public:
     virtual bool newFileIsNeeded(uint32_t length, uint32_t& size, const char* name);
 
     // Whether a series that cannot go beyond its limits is full at that count of files.
-    bool isFullAt(uint32_t count, uint32_t length, uint32_t size) const;
+    VNDATA_HOT bool isFullAt(uint32_t count, uint32_t length, uint32_t size) const;
 
     // Begins a new, empty file; on failure `name` and `size` stay.
     Status createFile(std::string& name, uint32_t& size);

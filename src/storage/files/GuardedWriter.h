@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "_Shared/components/Hot.h"
 #include "storage/IStorageWriter.h"
 #include "storage/files/FileCreator.h"
 
@@ -14,14 +15,14 @@ class GuardedWriter : public IStorageWriter {
 public:
     void reset(bool ringBuffer) override;
     std::string getFileName() override;
-    uint32_t getFileNumber() override;
+    VNDATA_HOT uint32_t getFileNumber() override;
     void setFileNumber(uint32_t number) override;
-    uint32_t getFileSize() override;
+    VNDATA_HOT uint32_t getFileSize() override;
     uint32_t totalSize() override { return 0; }
     const std::vector<std::string>& names() override;
     void letGo(size_t index) override;
     bool holdsFiles() override;
-    void copyFileName(char* buffer, uint32_t size) override;
+    VNDATA_HOT void copyFileName(char* buffer, uint32_t size) override;
 
 protected:
     struct Progress {
@@ -52,7 +53,7 @@ protected:
     virtual void onReset(bool ringBuffer) = 0;
 
     void publish();
-    Progress published() const;
+    VNDATA_HOT Progress published() const;
 
     // Keeps the data of the next write, and names the file if there is none yet.
     void prepareData(const std::string& data, const std::string& pattern);
@@ -78,7 +79,7 @@ private:
 // A writer whose series of files is a finite one or a ring, as the last reset chose.
 class RotatingWriter : public GuardedWriter {
 public:
-    bool isFull() override;
+    VNDATA_HOT bool isFull() override;
 
 protected:
     RotatingWriter(const Destination& destination, const SeriesRules& rules, uint32_t fileNumber,
