@@ -90,6 +90,8 @@ private:
 
     VNDATA_HOT Status read_(bool statisticsOnChangeOnly);
     VNDATA_HOT Status push_();
+    // Takes a row that the record buffer holds now into the view buffer and the counts.
+    VNDATA_HOT Status show_(std::span<const Value> row);
 
     static void post_(std::unique_ptr<IFunction> call);
     void saveIdle_(IAsyncResult* result);

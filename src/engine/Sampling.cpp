@@ -15,13 +15,23 @@ Status DataRecorder::logByTime() {
     return logByTrigger();
 }
 
+// Where the row lies in one piece in the record buffer, it is sampled there, so that it is written
+// to memory once rather than twice.
 Status DataRecorder::logByTrigger() {
     const std::scoped_lock lock(mutex_());
     if (!isRecording_) {
         return 0;
     }
-    const Status status = read_(false);
-    return status < 0 ? status : push_();
+    const std::span<Value> row =
+        getCntOfPV() == 0 ? std::span<Value>() : recordBuffer_->reserveRow(columns_().size());
+    if (row.empty()) {
+        const Status status = read_(false);
+        return status < 0 ? status : push_();
+    }
+    columns_().sample(row, false);
+    hasReadValues_ = true;
+    recordBuffer_->commitRow(row.size());
+    return show_(row);
 }
 
 Status DataRecorder::logByValue() {
@@ -54,8 +64,12 @@ Status DataRecorder::push_() {
         recordingAborted_.raise();
         return vnDATA_ERR_RECORD_FAILURE;
     }
+    return show_(currentValues_);
+}
+
+Status DataRecorder::show_(std::span<const Value> row) {
     hasSampled_ = true;
-    if (viewBuffer_ != recordBuffer_ && !viewBuffer_->pushRow(currentValues_)) {
+    if (viewBuffer_ != recordBuffer_ && !viewBuffer_->pushRow(row)) {
         recordingAborted_.raise();
         return vnDATA_ERR_RECORD_FAILURE;
     }

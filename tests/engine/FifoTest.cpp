@@ -137,6 +137,7 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
         std::deque<uint32_t> queue;
         uint32_t next = 0;
         uint32_t width = 1;
+        uint32_t inPlace = 0;
         bool isLocked = false;
         for (int step = 0; step < 400; ++step) {
             switch (random() % 10) {
@@ -175,7 +176,18 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
                         queue.erase(queue.begin(),
                                     queue.begin() + std::min<size_t>(width, queue.size()));
                     }
-                    ASSERT_EQ(fifo.pushRow(row), fits);
+                    // A row written in place is held as a pushed one; where it cannot be, it is
+                    // pushed after all, as the recorder does.
+                    const std::span<Value> slots =
+                        random() % 2 == 0 ? fifo.reserveRow(width) : std::span<Value>();
+                    if (!slots.empty()) {
+                        ASSERT_TRUE(fits);
+                        std::ranges::copy(row, slots.begin());
+                        fifo.commitRow(width);
+                        ++inPlace;
+                    } else {
+                        ASSERT_EQ(fifo.pushRow(row), fits);
+                    }
                     for (uint32_t i = 0; fits && i < width; ++i) {
                         queue.push_back(next++);
                     }
@@ -184,6 +196,7 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
             ASSERT_EQ(numbersIn(fifo), std::vector<uint32_t>(queue.begin(), queue.end()))
                 << "round " << round << " step " << step;
         }
+        EXPECT_GT(inPlace, 0U);
     }
 }
 

@@ -30,21 +30,44 @@ Fifo<T>::Fifo(void* block, uint32_t size)
 template <class T>
 bool Fifo<T>::pushRow(std::span<const T> row) {
     const uint32_t length = row.size();
-    if (isLocked_ || getMaxEntries() < std::max(length, 1U)) {
+    if (!makeRoom_(length)) {
         return false;
     }
-    if (count() + length > getMaxEntries()) {
-        popAmmount(length);
-    }
-
     const uint32_t offset = header_.writeOffset;
     const uint32_t beforeWrap = std::min(length, (header_.endOffset - offset) / kEntrySize);
     std::memcpy(at_(offset), row.data(), beforeWrap * kEntrySize);
     if (beforeWrap < length) {
         std::memcpy(at_(kFirstOffset), &row[beforeWrap], (length - beforeWrap) * kEntrySize);
     }
-    commit(header_.writeOffset, advance_(offset, length));
+    commitRow(length);
+    return true;
+}
+
+template <class T>
+std::span<T> Fifo<T>::reserveRow(uint32_t length) {
+    const uint32_t offset = header_.writeOffset;
+    const bool isInOnePiece = (header_.endOffset - offset) / kEntrySize >= length;
+    if (!isInOnePiece || !makeRoom_(length)) {
+        return {};
+    }
+    return {reinterpret_cast<T*>(at_(offset)), length};
+}
+
+template <class T>
+void Fifo<T>::commitRow(uint32_t length) {
+    commit(header_.writeOffset, advance_(header_.writeOffset, length));
     commit(header_.entryCount, count() + length);
+}
+
+// Drops the oldest entries if the row would not fit otherwise.
+template <class T>
+bool Fifo<T>::makeRoom_(uint32_t length) {
+    if (isLocked_ || getMaxEntries() < std::max(length, 1U)) {
+        return false;
+    }
+    if (count() + length > getMaxEntries()) {
+        popAmmount(length);
+    }
     return true;
 }
 

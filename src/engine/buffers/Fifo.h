@@ -47,12 +47,15 @@ public:
     uint64_t departed() const override { return departed_; }
     uint32_t fingerprint() const override { return header_.reserved; }
     void setFingerprint(uint32_t fingerprint) override;
+    std::span<T> reserveRow(uint32_t length) override;
+    void commitRow(uint32_t length) override;
 
 private:
     static constexpr uint32_t kFirstOffset = sizeof(Header);
     static constexpr uint32_t kEntrySize = sizeof(T);
 
     bool hasMemory_() const { return &header_ != &noMemory_; }
+    bool makeRoom_(uint32_t length);
     std::byte* at_(uint32_t offset) const {
         return reinterpret_cast<std::byte*>(&header_) + offset;
     }

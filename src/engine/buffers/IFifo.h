@@ -54,6 +54,12 @@ public:
     // Of the columns that the entries belong to; 0 when unknown.
     virtual uint32_t fingerprint() const = 0;
     virtual void setFingerprint(uint32_t fingerprint) = 0;
+
+    // pushRow() in two steps, for a row that is written in place: reserveRow() makes room as a push
+    // would and answers where the entries go; commitRow() then makes them held. A row that a push
+    // would refuse, or that would not lie in one piece, gets an empty span, and nothing changes.
+    virtual std::span<T> reserveRow(uint32_t length) = 0;
+    virtual void commitRow(uint32_t length) = 0;
 };
 
 }  // namespace vorn::VnData
