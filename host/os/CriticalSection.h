@@ -1,31 +1,76 @@
 #pragma once
 
-#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 
 namespace host {
 
 // A recursive, priority-inheriting lock, for what the cyclic task shares with the background. It is
 // meant to be held just long enough to copy memory, so a second comer spins briefly before it
 // sleeps.
+//
+// The word holds the owner's thread id, as the kernel's priority-inheriting futexes expect: taking
+// a free lock and giving back one that nobody waits for are one atomic operation each. Only a
+// waiter, and the owner of a lock that somebody waits for, enter the kernel, which lends the owner
+// the waiter's priority and hands the lock on.
 class CriticalSection {
 public:
-    CriticalSection();
+    CriticalSection() = default;
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
-    ~CriticalSection() { pthread_mutex_destroy(&mutex_); }
 
     void lock() {
         if (!try_lock()) {
-            await();
+            await_();
         }
     }
-    bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-    void unlock() { pthread_mutex_unlock(&mutex_); }
+
+    bool try_lock() {
+        const uint32_t self = self_();
+        uint32_t found = 0;
+        if (word_.compare_exchange_strong(found, self, std::memory_order_acquire)) {
+            depth_ = 1;
+            return true;
+        }
+        if ((found & kOwnerBits) == self) {
+            ++depth_;
+            return true;
+        }
+        return false;
+    }
+
+    void unlock() {
+        if (--depth_ > 0) {
+            return;
+        }
+        uint32_t owned = self_();
+        if (!word_.compare_exchange_strong(owned, 0, std::memory_order_release)) {
+            handOver_();
+        }
+    }
+
+    // The child of a fork is a thread of another id.
+    static void forgetThreadId() { threadId_ = 0; }
 
 private:
-    void await();
+    static constexpr uint32_t kOwnerBits = 0x3FFFFFFF;  // what is left is the kernel's
 
-    pthread_mutex_t mutex_;
+    static uint32_t self_() {
+        if (threadId_ == 0) [[unlikely]] {
+            threadId_ = static_cast<uint32_t>(gettid());
+        }
+        return threadId_;
+    }
+
+    void await_();
+    void handOver_();
+
+    static thread_local uint32_t threadId_;  // 0 until asked of the kernel
+
+    std::atomic<uint32_t> word_{0};
+    uint32_t depth_ = 0;  // the owner's
 };
 
 }  // namespace host

@@ -6,7 +6,7 @@
 #include "_Shared/components/Hot.h"
 #include "blocks/Command.h"
 #include "blocks/Faceplates.h"
-#include "model/IDataRecorder.h"
+#include "engine/DataRecorder.h"
 
 namespace vorn::VnData {
 
@@ -68,7 +68,7 @@ private:
     AsyncResultSource<> saveResult_;  // of a save or an export
     AsyncResultToken<> saveToken_{saveResult_};
     VnDataRecordModeEnum latchedRecordMode_ = vnDATA_RECORD_MODE_TIME;
-    IDataRecorder* recorder_ = nullptr;  // the registry's
+    DataRecorder* recorder_ = nullptr;  // the registry's
     llvm::SmallString<kLongestDeviceName + 1> fileDeviceCache_;
     bool exportRequested_ = false;
     bool isFailureShown_ = false;      // so that ErrorReset clears no failure unseen

@@ -1,8 +1,14 @@
 #include "tests/host/SystemTest.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "host/os/CriticalSection.h"
 #include "platform/Tasks.h"
 
 namespace test {
@@ -62,6 +68,42 @@ TEST(CriticalSectionTest, KeepsOthersOutAndLetsItsHolderInAgain) {
     work();
     other.join();
     EXPECT_EQ(count, 2 * kRounds);
+}
+
+// A waiter that has gone to sleep in the kernel gets the lock when it is given back.
+bool handsOverToASleeper() {
+    host::CriticalSection section;
+    std::atomic<bool> hasTaken = false;
+    section.lock();
+    std::thread waiter([&] {
+        const std::scoped_lock lock(section);
+        hasTaken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool wasKeptOut = !hasTaken;
+    section.unlock();
+    waiter.join();
+    const bool isFree = section.try_lock();
+    section.unlock();
+    return wasKeptOut && hasTaken && isFree;
+}
+
+// The child of a fork is a thread of another id than the one that took a lock before.
+TEST(CriticalSectionTest, ASleepingWaiterIsHandedItAlsoInTheChildOfAFork) {
+    EXPECT_TRUE(handsOverToASleeper());
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(handsOverToASleeper() ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+        if (waited == 1000) {
+            kill(child, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
