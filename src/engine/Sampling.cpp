@@ -96,7 +96,7 @@ DataRecorderLimits::Status DataRecorder::limitStatus(const char* name) {
     }
     const std::scoped_lock lock(mutex_());
     const uint32_t position = columns_().find(name);
-    return position < columns_().size() ? columns_().all()[position]->limitStatus()
+    return position < columns_().size() ? columns_().probes()[position]->limitStatus()
                                         : DataRecorderLimits::Status::NoLimits;
 }
 
@@ -106,8 +106,8 @@ bool DataRecorder::checkLimits() {
     }
     using enum DataRecorderLimits::Status;
     const std::scoped_lock lock(mutex_());
-    for (const auto& column : columns_().all()) {
-        switch (column->limitStatus()) {
+    for (const Probe* probe : columns_().probes()) {
+        switch (probe->limitStatus()) {
             case UpperViolated:
             case LowerViolated:
                 limitViolated_.raise();

@@ -34,6 +34,8 @@ public:
 
     uint32_t size() const { return probes_.size(); }
     const std::vector<Column>& all() const { return columns_; }
+    // What a sample touches of each column, and all that rating its last value does.
+    const std::vector<Probe*>& probes() const { return probes_; }
     bool isContinuation(uint32_t position) const { return isContinuation_[position]; }
 
     // The positions and the records of the unique columns.

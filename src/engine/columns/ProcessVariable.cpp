@@ -18,7 +18,7 @@ Status ProcessVariable::create(const PvRegisterable& record, const std::string& 
     createDummy(record);
     const char* name = getName().c_str();
     uintptr_t address = 0;
-    Status status = numeric_.create(name, getScaling(), decimalMark, decimalDigits, limits_);
+    Status status = numeric_.create(name, getScaling(), decimalMark, decimalDigits, probe_->limits);
     fitPiece_();
     if (status >= 0) {
         status = PvService(name).getAddress(address);

@@ -58,13 +58,15 @@ public:
         numeric_.type().print(value, format, out, converter);
     }
 
-    void setLimits(const double& lower, const double& upper) override { limits_ = {lower, upper}; }
+    void setLimits(const double& lower, const double& upper) override {
+        probe_->limits = {lower, upper};
+    }
 
-    DataRecorderLimits::Status limitStatus() const override { return limitStatus(probe_->last); }
+    DataRecorderLimits::Status limitStatus() const override { return probe_->limitStatus(); }
 
     DataRecorderLimits::Status limitStatus(Value value) const override {
-        return limits_.areSet() ? numeric_.limitStatus(value)
-                                : DataRecorderLimits::Status::NoLimits;
+        return probe_->limits.areSet() ? numeric_.limitStatus(value)
+                                       : DataRecorderLimits::Status::NoLimits;
     }
 
     void updateStatistics(const double& sample) override { probe_->statistics.update(sample); }
@@ -76,7 +78,6 @@ private:
     void fitPiece_();
 
     std::shared_ptr<Probe> probe_;
-    DataRecorderLimits limits_;
     PvNumeric numeric_;
     PvRegisterable record_;
     std::string pattern_;

@@ -72,8 +72,9 @@ public:
     double toDouble(Value value) const final { return scaled(Encoding::number(value)); }
     bool areEqual(const Value& a, const Value& b) const final { return Encoding::equal(a, b); }
 
-    void equip(Probe& probe) const final {
+    void equip(Probe& probe) const override {
         probe.sampler = sample_;
+        probe.rater = nullptr;
         probe.factor = scaled(1);
         probe.pieceLength = pieceLength();
     }
@@ -134,7 +135,16 @@ public:
         return limits_.rate(value.as<Raw>());
     }
 
+    void equip(Probe& probe) const override {
+        IecNumber<Raw>::equip(probe);
+        probe.rater = rate_;
+    }
+
 private:
+    static DataRecorderLimits::Status rate_(const Probe& probe) {
+        return probe.limits.rate(probe.last.as<Raw>());
+    }
+
     const DataRecorderLimits& limits_;
 };
 

@@ -5,23 +5,32 @@
 
 namespace vorn::VnData {
 
-// All that a sample touches of one column, kept together so that it costs one call and exactly two
-// cache lines. The column's value type sets it up. Belongs to the cyclic task.
+// All that a sample of one column touches, and all that rating it against the column's limits does,
+// kept together in exactly two cache lines. The column's value type sets it up. Belongs to the
+// cyclic task.
 struct alignas(64) Probe {
     using Sampler = void (*)(Probe& probe, Value& entry, bool statisticsOnChangeOnly);
+    using Rater = DataRecorderLimits::Status (*)(const Probe& probe);
 
     // Reads the PV into `entry` and counts it into the statistics.
     void sample(Value& entry, bool statisticsOnChangeOnly) {
         sampler(*this, entry, statisticsOnChangeOnly);
     }
 
+    // The last value against the limits; a type without limits has no rater.
+    DataRecorderLimits::Status limitStatus() const {
+        return rater != nullptr ? rater(*this) : DataRecorderLimits::Status::NoLimits;
+    }
+
     Sampler sampler = nullptr;
+    Rater rater = nullptr;
     uintptr_t address = 0;
     double factor = 1;
     Value last;
     Value previous;  // whether the last sample changed is asked seldom, so it is judged then
     uint8_t pieceLength = kStringPiece;  // less for the piece at the end of a STRING
     Statistics statistics;
+    DataRecorderLimits limits;  // the column's
 };
 
 }  // namespace vorn::VnData
