@@ -49,7 +49,6 @@ private:
     void tryRegisterPv_();
     void tryUnregisterPv_();
 
-    std::optional<Inputs> created_;  // until onCreated() has used them
     std::string pvName_;
     float scaling_ = 0;  // of the registration under way
     AsyncResultSource<> registerResult_;
@@ -57,6 +56,8 @@ private:
     bool registrationDone_ = false;  // nothing is to be done until a recorder is offered
     bool registeredAtCreation_ = false;
     const KZ::IAbstractService* firstRecorder_ = nullptr;  // until the registry has offered it
+    // Until onCreated() has used them. Last, since no cycle needs them.
+    std::optional<Inputs> created_;
 };
 
 // The component behind VnDataRegParLimits.

@@ -59,9 +59,10 @@ uint32_t ColumnList::find(llvm::StringRef name) const {
     return found == byName_.end() ? size() : found->second;
 }
 
+// A column's limits lie in its probe, which a limits block sets in every cycle.
 void ColumnList::setLimits(double lower, double upper, llvm::StringRef name) const {
     if (const uint32_t position = find(name); position < size()) {
-        columns_[position]->setLimits(lower, upper);
+        probes_[position]->limits = {lower, upper};
         return;
     }
     const Range leaves = byBaseName_.lookup(name);

@@ -2,6 +2,7 @@
 
 #include <llvm/ADT/DenseMap.h>
 #include <llvm/ADT/DenseSet.h>
+#include <llvm/ADT/StringMap.h>
 
 #include <iterator>
 #include <memory>
@@ -88,7 +89,9 @@ private:
     std::vector<uint32_t> uniquePositions_;
     std::vector<const IPvRegisterable*> records_;
     llvm::DenseSet<uintptr_t> addresses_;
-    llvm::DenseMap<llvm::StringRef, uint32_t> byName_;  // the keys lie in the columns
+    // Its keys are copies that lie close together, so that a search by name, which every limits
+    // block makes in every cycle, need not visit the columns.
+    llvm::StringMap<uint32_t> byName_;
     llvm::DenseMap<llvm::StringRef, Range> byBaseName_;
     uint32_t hash_ = 2166136261;  // FNV-1a
 };
