@@ -29,7 +29,7 @@ VnDataRegParAdapter<FB>::Inputs::Inputs(const FB& fb)
 
 template <class FB>
 Status VnDataRegParAdapter<FB>::onCreated() {
-    const Inputs inputs = *std::exchange(created_, std::nullopt);
+    const Inputs inputs = *std::exchange(created_, nullptr);
     if (!inputs.isNamed) {
         return vnDATA_ERR_PV_NAME_NULL;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "_Shared/components/ComponentBase.h"
@@ -23,7 +23,7 @@ public:
         std::string description;
         float scaling;
     };
-    void takeInputs(Inputs&& inputs) { created_.emplace(std::move(inputs)); }
+    void takeInputs(Inputs&& inputs) { created_ = std::make_unique<Inputs>(std::move(inputs)); }
 
     const char* componentName() const override { return "VnDataRegParAdapter"; }
     ComponentType::Enum componentType() const override { return ComponentType::Joining; }
@@ -56,8 +56,8 @@ private:
     bool registrationDone_ = false;  // nothing is to be done until a recorder is offered
     bool registeredAtCreation_ = false;
     const KZ::IAbstractService* firstRecorder_ = nullptr;  // until the registry has offered it
-    // Until onCreated() has used them. Last, since no cycle needs them.
-    std::optional<Inputs> created_;
+    // Until onCreated() has used them. Kept apart, so that what a cycle reads lies together.
+    std::unique_ptr<Inputs> created_;
 };
 
 // The component behind VnDataRegParLimits.

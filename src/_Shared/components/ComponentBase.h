@@ -23,15 +23,18 @@ class BlockDriver;
 // the background while it is created, the cyclic task while it activates and runs, the background
 // while it shuts down, and the cyclic task to delete it. After a failed activation the background
 // deletes it, when the instance may be gone already.
+//
+// Every call of the block reads it, so it begins on a cache line: what a call reads then lies in
+// the fewest lines.
 template <class FB, template <class, class> class CmdPolicy = ComponentPolicies::NoCommands,
           template <class> class ParPolicy = ComponentPolicies::NoParameters,
           template <class> class DiagPolicy = ComponentPolicies::DiagnosticsLite,
           class ResetPolicy = ResetPolicies::AutoReset>
-class ComponentBase : public CmdPolicy<FB, ResetPolicy>,
-                      public ParPolicy<FB>,
-                      public DiagPolicy<FB>,
-                      public IStatusReceiver,
-                      public Internal::IComponentProxy {
+class alignas(64) ComponentBase : public CmdPolicy<FB, ResetPolicy>,
+                                  public ParPolicy<FB>,
+                                  public DiagPolicy<FB>,
+                                  public IStatusReceiver,
+                                  public Internal::IComponentProxy {
 public:
     using Component = ComponentBase;
 

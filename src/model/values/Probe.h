@@ -22,15 +22,17 @@ struct alignas(64) Probe {
         return rater != nullptr ? rater(*this) : DataRecorderLimits::Status::NoLimits;
     }
 
+    // The first line holds all that rating the last value needs, which a limits block does in
+    // every cycle; a sample takes both.
     Sampler sampler = nullptr;
     Rater rater = nullptr;
     uintptr_t address = 0;
     double factor = 1;
     Value last;
-    Value previous;  // whether the last sample changed is asked seldom, so it is judged then
+    DataRecorderLimits limits;           // the column's
     uint8_t pieceLength = kStringPiece;  // less for the piece at the end of a STRING
+    Value previous;  // whether the last sample changed is asked seldom, so it is judged then
     Statistics statistics;
-    DataRecorderLimits limits;  // the column's
 };
 
 }  // namespace vorn::VnData
