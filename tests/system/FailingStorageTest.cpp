@@ -156,11 +156,7 @@ TEST_P(FailingStorageTest, EveryFailingCallIsShownAndLosesNoRow) {
     std::cout << calls.size() << " calls in the recording, " << struck << " fault points\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, FailingStorageTest,
-                         testing::Values(vnDATA_FILE_TYPE_CSV, vnDATA_FILE_TYPE_PDF),
-                         [](const auto& info) {
-                             return info.param == vnDATA_FILE_TYPE_CSV ? "Csv" : "Pdf";
-                         });
+INSTANTIATE_TEST_SUITE_P(Both, FailingStorageTest, bothFileTypes(), fileTypeName);
 
 }  // namespace
 }  // namespace test

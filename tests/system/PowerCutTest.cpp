@@ -165,11 +165,7 @@ TEST_P(PowerCutTest, EveryAcceptedSampleSurvivesEveryCut) {
     EXPECT_EQ(checkRows(found, accepted, cuts, cuts), "") << "repeat with " << sweep.repeat();
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, PowerCutTest,
-                         testing::Values(vnDATA_FILE_TYPE_CSV, vnDATA_FILE_TYPE_PDF),
-                         [](const auto& info) {
-                             return info.param == vnDATA_FILE_TYPE_CSV ? "Csv" : "Pdf";
-                         });
+INSTANTIATE_TEST_SUITE_P(Both, PowerCutTest, bothFileTypes(), fileTypeName);
 
 }  // namespace
 }  // namespace test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/system/Rig.h"
 
 namespace test {
@@ -58,5 +60,13 @@ std::vector<std::string> intermediateFiles(const std::filesystem::path& files);
 // Samples that were taken in a call that never returned may be there, at most `unconfirmedAllowed`.
 std::string checkRows(const std::vector<int>& found, const std::vector<int>& accepted,
                       int repeatsAllowed, int unconfirmedAllowed);
+
+// The two file types that a swept scenario runs with, named "Csv" and "Pdf" in the test names.
+inline auto bothFileTypes() {
+    return testing::Values(vnDATA_FILE_TYPE_CSV, vnDATA_FILE_TYPE_PDF);
+}
+inline std::string fileTypeName(const testing::TestParamInfo<VnDataFileTypeEnum>& info) {
+    return info.param == vnDATA_FILE_TYPE_CSV ? "Csv" : "Pdf";
+}
 
 }  // namespace test
