@@ -9,10 +9,10 @@ namespace {
 
 // clang-format off
 constexpr Internal::StringArray LIBRARY_INFO_STRING_DATA(
-    "vornServices", "5.14.1.4",
-    "VnData",       "5.14.1",
-    "Shared",       "shared-5.14.1",
-    "Library",      "vndata-5.14.1");
+    "vornServices", VNDATA_PACKAGE_VERSION,
+    "VnData",       VNDATA_VERSION,
+    "Shared",       "shared-" VNDATA_VERSION,
+    "Library",      "vndata-" VNDATA_VERSION);
 
 constexpr uint32_t LIBRARY_INFO_DATA[] = {
     VnLibraryInfo::kRevision,

@@ -46,10 +46,11 @@ TEST_F(ModuleTest, StartsAgainAfterAnExitAndAfterAnUnload) {
 
 TEST_F(ModuleTest, TellsItsNameAndVersion) {
     controller.load(VNDATA_MODULE);
-    EXPECT_THAT(services.technologyPackages().versions(),
-                ElementsAre(FieldsAre("vornServices", "5.14.1.4", 0x40900407, "$vorn")));
+    EXPECT_THAT(
+        services.technologyPackages().versions(),
+        ElementsAre(FieldsAre("vornServices", VNDATA_PACKAGE_VERSION, 0x40900407, "$vorn")));
     EXPECT_THAT(services.technologyPackages().libraries(),
-                ElementsAre(FieldsAre("vornServices", "VnData", "5.14.1")));
+                ElementsAre(FieldsAre("vornServices", "VnData", VNDATA_VERSION)));
     EXPECT_THAT(services.dump("VnData"), testing::MatchesRegex(R"(BaseInfo
   Name: VnData
   Classification: 3145729
@@ -57,7 +58,7 @@ TEST_F(ModuleTest, TellsItsNameAndVersion) {
   RefCnt: [0-9]+
   LibraryInfo
     Name: VnData
-    Version: 5.14.1
+    Version: )" VNDATA_VERSION R"(
     Properties
       Property
         Name: Shared
