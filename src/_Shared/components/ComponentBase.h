@@ -38,7 +38,7 @@ class alignas(64) ComponentBase : public CmdPolicy<FB, ResetPolicy>,
 public:
     using Component = ComponentBase;
 
-    ComponentBase() { this->reportCommandsTo(linkCommandStatus_); }
+    ComponentBase() { this->reportCommandsTo(commandStatus_); }
     ComponentBase(const ComponentBase&) = delete;
     ComponentBase& operator=(const ComponentBase&) = delete;
 
@@ -121,12 +121,20 @@ private:
         Internal::IComponentProxy& proxy_;
     };
 
+    // A wrong link comes first, for nothing works as meant while it lasts; then a command's
+    // outcome.
     Status shownStatus_() const {
-        const Status first = linkCommandStatus_.status();
-        return first != 0 ? first : componentStatus_.status();
+        if (const Status link = linkStatus_.status(); link != 0) [[unlikely]] {
+            return link;
+        }
+        const Status command = commandStatus_.status();
+        return command != 0 ? command : componentStatus_.status();
     }
 
-    Internal::StatusContainer linkCommandStatus_;
+    // Each has one writer, so that none clears what another shows: the link check, which reports
+    // when its outcome changes; the command policy; and the component.
+    Internal::StatusContainer linkStatus_;
+    Internal::StatusContainer commandStatus_;
     Internal::StatusContainer componentStatus_;
     ServiceListener serviceListener_{*this};
     FB* fb_ = nullptr;
@@ -134,7 +142,7 @@ private:
     std::string instanceName_;
     AsyncResultSource<> recycleResult_;
     AsyncResultToken<> recycleToken_{recycleResult_};
-    VnLinkPolicies::ImmutableLink link_{&linkCommandStatus_};
+    VnLinkPolicies::ImmutableLink link_{&linkStatus_};
     std::atomic<bool> active_ = false;
     bool recyclerPosted_ = false;
 };

@@ -34,7 +34,8 @@ namespace VnLinkPolicies {
 // Holds a block to the first valid link that it shows.
 class ImmutableLink {
 public:
-    // The receiver, if any, hears only of changes of the outcome.
+    // The receiver, if any, hears only of changes of the outcome, so nothing else may write it: an
+    // outcome that lasts must stay shown.
     explicit ImmutableLink(IStatusReceiver* receiver) : receiver_(receiver) {}
 
     Status check(const VnComIdentType* link) {
