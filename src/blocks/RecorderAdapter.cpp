@@ -25,6 +25,10 @@ constexpr SampleCauses kCauses[] = {
     {.trigger = true, .value = true, .time = true},
 };
 
+bool isKnown(VnDataRecordModeEnum mode) {
+    return static_cast<uint32_t>(mode) < std::size(kCauses);
+}
+
 }  // namespace
 
 VnDataRecorderAdapter::Inputs::Inputs(const struct VnDataRecorder& fb)
@@ -73,7 +77,10 @@ bool VnDataRecorderAdapter::onBeforeShutdown() {
     return true;
 }
 
+// ErrorReset goes first: a Record edge of the same call then starts a recording that no failure of
+// the last one stops again, and a start that fails shows why.
 void VnDataRecorderAdapter::run() {
+    errorResetCmd_();
     recordCmd_();
     if (isSaveIdle_()) {
         checkSaveExport_();
@@ -82,7 +89,6 @@ void VnDataRecorderAdapter::run() {
     if (saveResult_.isFinal()) {
         updateSaveExportStatus_();
     }
-    errorResetCmd_();
     updateInfoStructure_();
 
     recordCommand_.update();
@@ -117,6 +123,9 @@ void VnDataRecorderAdapter::recordCmd_() {
 
 void VnDataRecorderAdapter::recordCmdRisingEdge_() {
     latchedRecordMode_ = fb()->RecordMode;
+    if (!isKnown(latchedRecordMode_)) {
+        Log::event(vnDATA_ERR_ACTIVATION, registry()).send();  // once; the status shows every call
+    }
     if (const Status status = updateFileDevice_(); status < 0) {
         setStatus(status);
         return;
@@ -204,8 +213,7 @@ void VnDataRecorderAdapter::tryLog_() {
 }
 
 Status VnDataRecorderAdapter::log_(VnDataRecordModeEnum mode) {
-    if (static_cast<uint32_t>(mode) >= std::size(kCauses)) {
-        Log::event(vnDATA_ERR_ACTIVATION, registry()).send();
+    if (!isKnown(mode)) {
         return Code::kInvalidValue;
     }
     const SampleCauses causes = kCauses[mode];

@@ -1,7 +1,7 @@
 // Failing storage: in one short recording with saves, a rotation and a snapshot, the host's nth
 // call to files, directories, data objects or documents fails, once or for good, for every n.
 // Nothing hangs, a failure that keeps rows from a file shows, and once the storage works again,
-// ErrorReset and the end of the recording bring every accepted row into the files.
+// ErrorReset with a new recording, and its end, bring every accepted row into the files.
 
 #include "tests/system/Sweep.h"
 
@@ -132,15 +132,17 @@ TEST_P(FailingStorageTest, EveryFailingCallIsShownAndLosesNoRow) {
                     << "and nothing shows";
             }
 
+            // The reset and the new recording in one call: the rows that the failure held up go
+            // into the same set of files as the new ones.
             rig.faults().clear();
-            rig.pulse(rig.recorder.ErrorReset);
             if (!rig.recorder.Active) {
                 rig.disable();
                 rig.enable();
             }
-            rig.recorder.Record = true;
+            rig.recorder.ErrorReset = rig.recorder.Record = true;
             for (int i = 0; i < 3; ++i) {
                 cycle(rig, run);
+                rig.recorder.ErrorReset = false;
             }
             endRecording(rig, run);
             EXPECT_TRUE(run.ended);
