@@ -72,6 +72,9 @@ protected:
     virtual void updateScrollListOutbound_() = 0;
 
     auto& screen() const { return *this->fb()->UIConnect; }
+
+    // Whether this call serves another structure than the last one did.
+    bool isNewScreen() const { return isNewScreen_; }
     const auto& setup() const { return this->fb()->UISetup; }
 
     // Answers whether the window has moved.
@@ -111,6 +114,7 @@ private:
     static constexpr size_t kUnitTextRoom = 64;
 
     bool validateUIConnect_() {
+        isNewScreen_ = this->fb()->UIConnect != shownConnect_;
         shownConnect_ = this->fb()->UIConnect;
         const bool isValid = shownConnect_ != nullptr;
         if (isValid != std::exchange(uiConnectValid_, isValid)) {
@@ -128,6 +132,7 @@ private:
     WeakServiceRef<IDataRecorderService> recorderService_;
     std::string unitText_;
     bool uiConnectValid_ = true;
+    bool isNewScreen_ = false;
     decltype(FB::UIConnect) shownConnect_ = nullptr;  // as the last block call found it
 };
 

@@ -60,11 +60,6 @@ void ScrollList::showFromStart(REAL& start, REAL& end) const {
     }
 }
 
-void ScrollList::showFromEnd(REAL& start, REAL& end) const {
-    start = std::min(rangeStart_, rangeEnd_);
-    end = std::max(rangeStart_, rangeEnd_);
-}
-
 // Answers whether the list has shrunk so far that the window had to follow.
 bool ScrollList::checkCount_(uint32_t count) {
     const bool isCutBack = offset_ > lastOffset_(count);
@@ -76,7 +71,8 @@ bool ScrollList::checkCount_(uint32_t count) {
 }
 
 bool ScrollList::page_(uint32_t count, const PagingInputs& inputs) {
-    const Move move = moveForward_(moveBack_(inputs), count, inputs);
+    const Move move =
+        size_ > 0 ? moveForward_(moveBack_(inputs), count, inputs) : Move{offset_, std::nullopt};
     inputs.pageBack = inputs.stepBack = inputs.pageForward = inputs.stepForward = false;
 
     if (move.cursor) {

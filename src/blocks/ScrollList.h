@@ -28,7 +28,8 @@ public:
     // and `scrollWindow` are the block's present inputs.
     void prepareCursor(const PagingInputs& inputs, uint16_t size, uint8_t scrollWindow);
 
-    // Follows the list's length and the inputs. Answers whether the window has moved.
+    // Follows the list's length and the inputs. Answers whether the window has moved. A list of
+    // size 0 shows nothing, and the inputs do not move it.
     bool update(uint32_t count, const PagingInputs& inputs);
 
     uint32_t offset() const { return static_cast<uint32_t>(offset_); }
@@ -36,12 +37,9 @@ public:
     // How many lines to fill, of the `room` that the screen has.
     uint32_t visibleLines(uint16_t size, uint32_t room) const;
 
-    // The window's place in percent of the list, for a bar that runs from left to right. Nothing is
-    // written before the first update().
+    // The window's place in percent of the list, from its first line: on the last page it ends at
+    // 100. Nothing is written before the first update().
     void showFromStart(REAL& start, REAL& end) const;
-
-    // The same for a bar that runs upwards.
-    void showFromEnd(REAL& start, REAL& end) const;
 
 private:
     struct Move {

@@ -18,26 +18,25 @@ void VnDataRecorderTableUIAdapter::updateScrollList_(const Records& records, IDa
     VnDataTableType& table = screen().Table;
     const PagingInputs inputs{table.PageUp, table.StepUp, table.PageDown, table.StepDown};
     rowScroll_.prepareCursor(inputs, setup().ValueListSize, setup().ValueListScrollWindow);
-    if (scrollColumns_(records)) {
-        refill_(records, viewer);
-    }
+    bool isStale = scrollColumns_(records) || isNewScreen();
 
-    // The ranges go by all samples taken, but the window can only rest on rows that are still held.
+    // The window can only rest on rows that are still held, so they are what its ranges measure.
+    // Whether there is something new to show goes by all samples taken, which a full buffer shows.
     const uint32_t samples = viewer.rowCount(true);
-    if (rowScroll_.update(samples, inputs)) {
-        rowScroll_.update(viewer.rowCount(false), inputs);
-        refill_(records, viewer);
+    if (rowScroll_.update(viewer.rowCount(false), inputs)) {
+        isStale = true;
     } else if (screen().AutoRefresh) {
-        if (samples != lastShownRows_ || records.size() != lastShownColumns_) {
-            refill_(records, viewer);
-        }
+        isStale = isStale || samples != lastShownRows_ || records.size() != lastShownColumns_;
         lastShownRows_ = samples;
         lastShownColumns_ = records.size();
     } else if (screen().Refresh) {
         rowScroll_.rewind();
         columnScroll_.rewind();
-    } else {
+    } else if (!isStale) {
         return;
+    }
+    if (isStale) {
+        refill_(records, viewer);
     }
     updateRanges_();
     screen().Refresh = false;
@@ -55,8 +54,11 @@ void VnDataRecorderTableUIAdapter::updateScrollListOutbound_() {
 void VnDataRecorderTableUIAdapter::refill_(const Records& records, IDataViewer& viewer) {
     const uint32_t rows = rowScroll_.visibleLines(setup().ValueListSize, kRows);
     resetTableView_();
-    viewer.column(0, rowScroll_.offset(), screen().Table.TimeStamp, rows);
-    updateIndices_(viewer, rows);
+    // The viewer reads one row when asked for none.
+    if (rows > 0) {
+        viewer.column(0, rowScroll_.offset(), screen().Table.TimeStamp, rows);
+        updateIndices_(viewer, rows);
+    }
     updatePvList_(screen().Table.PV, records, [&](VnDataTableUIPVItemType& item, uint32_t column) {
         updateValuesAndLimits_(item, viewer, column, rows);
     });
@@ -79,10 +81,14 @@ void VnDataRecorderTableUIAdapter::updateIndices_(IDataViewer& viewer, uint32_t 
     }
 }
 
-// The item's numbers may lie on any 4-byte boundary, so they are worked on in a copy.
+// The item's numbers may lie on any 4-byte boundary, so they are worked on in a copy. Without rows
+// the item stays as cleared.
 void VnDataRecorderTableUIAdapter::updateValuesAndLimits_(VnDataTableUIPVItemType& item,
                                                           IDataViewer& viewer, uint32_t column,
                                                           uint32_t rows) {
+    if (rows == 0) {
+        return;
+    }
     double values[kRows] = {};
     DataRecorderLimits::Status limits[kRows] = {};
     viewer.column(column, rowScroll_.offset(), values, rows);
@@ -96,8 +102,14 @@ void VnDataRecorderTableUIAdapter::updateValuesAndLimits_(VnDataTableUIPVItemTyp
     }
 }
 
+// An empty list is shown as wholly in view.
 void VnDataRecorderTableUIAdapter::updateRanges_() {
-    rowScroll_.showFromEnd(screen().Table.RangeStartRows, screen().Table.RangeEndRows);
+    REAL& start = screen().Table.RangeStartRows;
+    REAL& end = screen().Table.RangeEndRows;
+    rowScroll_.showFromStart(start, end);
+    if (end < start) {
+        std::swap(start, end);
+    }
 }
 
 }  // namespace vorn::VnData

@@ -94,18 +94,28 @@ TEST_P(PagingTest, TheTablePagesThroughTheRowsThatAWrappedBufferHolds) {
     EXPECT_STREQ(grid.TimeStamp[0], "2024 03 07 05:04:03:530");
     EXPECT_EQ(grid.PV[0].LimitMonitor[11], vnDATA_WITHIN_LIMITS);
     EXPECT_EQ(grid.PV[0].LimitMonitor[12], vnDATA_UPPER_LIMIT_VIOLATED);
-    EXPECT_FLOAT_EQ(grid.RangeStartRows, 80);
-    EXPECT_FLOAT_EQ(grid.RangeEndRows, 100);
 
+    // The ranges place the window among the 52 rows held, and hold still between presses.
+    const auto expectWindowAt = [this](int offset) {
+        EXPECT_EQ(grid.Index[0], 48U + offset);
+        EXPECT_DOUBLE_EQ(grid.PV[0].Value[0], shown(49 + offset));
+        EXPECT_NEAR(grid.RangeStartRows, offset * 100.0 / 52, 1e-4);
+        EXPECT_NEAR(grid.RangeEndRows, (offset + 20) * 100.0 / 52, 1e-4);
+    };
+    expectWindowAt(0);
     const std::pair<BOOL*, int> moves[] = {
         {&grid.StepUp, 0},    {&grid.StepDown, 1},  {&grid.StepDown, 2},
         {&grid.PageDown, 20}, {&grid.PageDown, 32}, {&grid.StepDown, 32},
         {&grid.StepUp, 31},   {&grid.PageUp, 13},   {&grid.PageUp, 0}};
     for (const auto& [input, offset] : moves) {
+        SCOPED_TRACE(offset);
         press(*input);
-        EXPECT_EQ(grid.Index[0], 48U + offset);
-        EXPECT_DOUBLE_EQ(grid.PV[0].Value[0], shown(49 + offset));
+        expectWindowAt(offset);
+        run();
+        expectWindowAt(offset);
     }
+    press(grid.PageDown, 2);
+    EXPECT_FLOAT_EQ(grid.RangeEndRows, 100);
 }
 
 TEST_P(PagingTest, BothScreensPageThroughThePvsAndFollowTheirRemoval) {
@@ -153,6 +163,47 @@ TEST_F(ScreensTest, ASetupThatShrinksWhileEnabledShowsFewerRowsAndStepsAtOnce) {
     EXPECT_EQ(grid.Index[0], 50U);
     press(grid.PageDown);
     EXPECT_EQ(grid.Index[0], 68U);
+}
+
+TEST_F(ScreensTest, ListsOfSizeZeroShowNothingAndPagingLeavesThem) {
+    table.UISetup.ValueListSize = 0;
+    statistics.UISetup.PVListSize = 0;
+    record(100);
+    for (BOOL* input : {&grid.StepDown, &grid.PageDown, &grid.StepUp, &grid.PageUp, &grid.StepDown,
+                        &lines.StepRight, &lines.PageRight, &lines.StepLeft}) {
+        press(*input);
+        EXPECT_STREQ(grid.PV[0].Name, "t[0]");
+        for (int row = 0; row < 20; ++row) {
+            EXPECT_STREQ(grid.TimeStamp[row], "");
+            EXPECT_EQ(grid.Index[row], 0U);
+            EXPECT_EQ(grid.PV[0].Value[row], 0);
+        }
+        EXPECT_THAT((std::array{grid.RangeStartRows, grid.RangeEndRows}), ElementsAre(0, 0));
+        EXPECT_STREQ(lines.Data[0].Name, "");
+        EXPECT_THAT((std::array{lines.RangeStart, lines.RangeEnd}), ElementsAre(0, 0));
+    }
+}
+
+// Whatever structure UIConnect points at, the block fills it in the same call.
+TEST_F(ScreensTest, AScreenTurnedToAnotherStructureFillsItAtOnce) {
+    record(30);
+    VnDataTableUIConnectType others[] = {VnDataTableUIConnectInitial(),
+                                         VnDataTableUIConnectInitial()};
+    others[1].AutoRefresh = false;
+    VnDataStatisticsUIConnectType otherLines{};
+    for (VnDataTableUIConnectType& other : others) {
+        table.UIConnect = &other;
+        statistics.UIConnect = &otherLines;
+        run();
+        EXPECT_STREQ(other.Table.TimeStamp[0], "2024 03 07 05:04:03:050");
+        EXPECT_EQ(other.Table.PV[0].Value[19], 20);
+        EXPECT_FLOAT_EQ(other.Table.RangeEndRows, 20 * 100.0F / 30);
+        EXPECT_STREQ(otherLines.Table.Data[0].Name, "t[0]");
+    }
+    tableScreen.Table = {};
+    table.UIConnect = &tableScreen;
+    run();
+    EXPECT_STREQ(grid.PV[9].Name, "t[9]");
 }
 
 TEST_F(ScreensTest, ValuesAreConvertedAndDifferencesLoseTheOffset) {
