@@ -1,6 +1,7 @@
 // The interfaces of the blocks that have a faceplate, in the order in which they are declared.
 #pragma once
 
+#include "blocks/IecText.h"
 #include "platform/TypeDescriptions.h"
 
 namespace vorn::Iec {
@@ -13,6 +14,7 @@ struct Member {
     bool isReference;
     const char* group;
     bool opensSection = false;
+    size_t longest = 0;  // characters, of a STRING that is referred to: as many as the block reads
 };
 
 struct Block {
@@ -29,6 +31,8 @@ inline constexpr bool kOpensSection = true;
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names.
 #define MEMBER(name, type, ...) \
     {#name, &type, offsetof(FB, name), std::is_pointer_v<decltype(FB::name)>, __VA_ARGS__}
+#define TEXT_MEMBER(name, longest, group) \
+    {#name, &kString, offsetof(FB, name), true, group, false, longest}
 // NOLINTEND(bugprone-macro-parentheses)
 
 struct RecorderTable {
@@ -38,7 +42,7 @@ struct RecorderTable {
         MEMBER(Enable, kBool, kParameter),
         MEMBER(ErrorReset, kBool, kParameter),
         MEMBER(Header, kRecorderHeaderType, kCommand, kOpensSection),
-        MEMBER(DeviceName, kString, kCommand),
+        TEXT_MEMBER(DeviceName, VnData::kLongestDeviceName, kCommand),
         MEMBER(SamplingTime, kTime, kCommand),
         MEMBER(RecordMode, kRecordModeEnum, kCommand),
         MEMBER(Record, kBool, kCommand),
@@ -90,6 +94,7 @@ struct ScreenTable {
 // clang-format on
 
 #undef MEMBER
+#undef TEXT_MEMBER
 
 template <class Table>
 constexpr Block block(const char* name) {

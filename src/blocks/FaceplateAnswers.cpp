@@ -129,7 +129,8 @@ private:
             } else if (address == nullptr) {
                 service_.writeNullValue(response_);
             } else if (member.type->code == IecTypeEnum::String) {
-                service_.writeStringValue(response_, address);
+                const std::string text = VnData::textOf(address, member.longest).str();
+                service_.writeStringValue(response_, text.c_str());
             } else {
                 writeNumber_(*member.type, address);
             }

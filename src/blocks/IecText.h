@@ -8,6 +8,9 @@
 
 namespace vorn::VnData {
 
+// As many characters of DeviceName as the recorder reads.
+inline constexpr size_t kLongestDeviceName = 50;
+
 // Up to `limit` characters of a STRING that may be unconnected or lack its terminator.
 inline llvm::StringRef textOf(const char* string, size_t limit) {
     return string == nullptr ? "" : llvm::StringRef(string, strnlen(string, limit));

@@ -6,6 +6,7 @@
 #include "_Shared/components/Hot.h"
 #include "blocks/Command.h"
 #include "blocks/Faceplates.h"
+#include "blocks/IecText.h"
 #include "engine/DataRecorder.h"
 
 namespace vorn::VnData {
@@ -15,8 +16,6 @@ namespace vorn::VnData {
 class VnDataRecorderAdapter final
     : public ComponentBase<struct VnDataRecorder, ComponentPolicies::SingleCommand> {
 public:
-    static constexpr size_t kLongestDeviceName = 50;
-
     // The engine works on its file device from its creation on.
     struct Inputs {
         explicit Inputs(const struct VnDataRecorder& fb);
