@@ -160,10 +160,10 @@ TEST_F(ColumnsTest, AStringTakesAColumnForEachStartedElevenBytes) {
         EXPECT_EQ(columns().count(false) - before, count) << name;
     }
     const std::vector<Value> row = sample();
-    EXPECT_EQ(row[3], Value::of('B'));  // the last byte of the element, and nothing after it
+    EXPECT_EQ(row[3], Value{});  // the byte of the terminator, even when it is none, and after it
     // What lies behind the end of a text is no part of it; each element of an array is a cell.
     EXPECT_EQ(dataLines({row}),
-              "2024-03-07 05:04:03;0123456789;AAAAAAAAAAAB;abc;;ABCDEFGHIJKL;MNOPQRSTUVWX;\r\n");
+              "2024-03-07 05:04:03;0123456789;AAAAAAAAAAA;abc;;ABCDEFGHIJK;MNOPQRSTUVW;\r\n");
     EXPECT_EQ(descriptions(), "Timestamp;exact;twelve;twentyTwo;long;pair[0];pair[1];\r\n");
 }
 

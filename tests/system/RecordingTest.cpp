@@ -61,6 +61,31 @@ TEST_F(RigTest, AScriptedRecordingGivesTheSameBytesOnEveryBuild) {
         "2024 03 07 05:04:03:060;3;123,46;67,35;32767;-32768;Cola;TRUE;T#-1ms;\r\n");
 }
 
+// A STRING[n] whose n + 1 bytes all hold text, with more text behind it in memory.
+TEST_F(RigTest, AStringIsRecordedWithAtMostItsDeclaredCharacters) {
+    const uint32_t lengths[] = {10, 11, 21, 22};
+    std::vector<std::string> memory;
+    std::vector<std::string> names;
+    for (const uint32_t n : lengths) {
+        memory.push_back(std::string(n + 1, static_cast<char>('a' + n % 26)) + "behind");
+        names.push_back("text" + std::to_string(n));
+    }
+    for (size_t i = 0; i < memory.size(); ++i) {
+        controller.declare(names[i], memory[i].data(), host::PvType::string(lengths[i]));
+        add(names[i].c_str());
+    }
+    enable();
+    start();
+    run();
+    stop();
+
+    const Rows rows = rowsOf("Log.csv");
+    ASSERT_EQ(rows.size(), 1U);
+    for (size_t i = 0; i < memory.size(); ++i) {
+        EXPECT_EQ(rows[0].at(1 + i), memory[i].substr(0, lengths[i]));
+    }
+}
+
 TEST_F(RigTest, EachRecordModeTakesExactlyItsRows) {
     // Time is up in cycles 4 and 8, the trigger rises in 2 and 8, the value changes in 3 and 8. The
     // time stamp tells the cycle.

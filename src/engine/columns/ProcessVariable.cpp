@@ -87,8 +87,10 @@ uint32_t ProcessVariable::elementLength_() const {
     return getLength() / std::max<uint32_t>(getDimension(), 1);
 }
 
+// A STRING[n] takes n + 1 bytes, and the last is no character even when it is not zero.
 void ProcessVariable::fitPiece_() {
-    const uint32_t left = elementLength_() - std::min(stringOffset_, elementLength_());
+    const uint32_t characters = std::max(elementLength_(), 1U) - 1;
+    const uint32_t left = characters - std::min(stringOffset_, characters);
     numeric_.type().setPieceLength(std::min(left, kStringPiece));
     numeric_.type().equip(*probe_);
 }
