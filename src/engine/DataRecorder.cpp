@@ -128,6 +128,10 @@ Status DataRecorder::start() {
     sampleTimer_.setPeriod(static_cast<int32_t>(runtime_.getTimePeriod()));
     saveTimer_.restart();
     saveTimer_.setPeriod(static_cast<int32_t>(runtime_.getSaveInterval() * 1000));
+    if (getCurrentBufferEntries() > 0) {
+        // Rows from before: a plant that starts again sooner than its interval must still save.
+        saveTimer_.expire();
+    }
 
     isRecording_ = true;
     hasReadValues_ = false;

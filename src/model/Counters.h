@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "model/SystemInfo.h"
 
 namespace vorn::VnData {
@@ -29,6 +31,8 @@ public:
 
     void restart() { start_ = clock_->value(); }
     void setPeriod(int32_t milliseconds) { period_ = milliseconds; }
+    // As if the period had begun one period ago.
+    void expire() { start_ = clock_->value() - static_cast<uint32_t>(std::max(period_, 0)); }
     bool hasReached() const { return static_cast<int32_t>(currentValue()) >= period_; }
     uint32_t currentValue() const { return clock_->value() - start_; }
 

@@ -16,24 +16,27 @@ struct FileNumbers {
     uint32_t intermediate = 0;
 };
 
-// Lists the device, and answers the numbers that the writers go on from.
+// Lists the device, sweeps the empty files that a power cut leaves when it falls between the
+// creation of a file and its first write, and answers the numbers that the writers go on from.
+//
+// The listing is always read, so that intermediate files that wait are taken over whatever the
+// configuration. The CSV and PDF writers take over files only by the numbers in the header, which
+// there is only with a power-fail-safe buffer.
 FileNumbers scanDevice(const Destination& destination, const IRecorderConfiguration& configuration,
                        Header* header) {
     ListFiles& files = destination.listFiles;
-    const bool scans = configuration.overwriteOldestFile() || configuration.powerFailSafe();
-    if (scans) {
-        files.read();
-    }
-    if (isPdf(configuration)) {
-        files.sweepEmpty(configuration.pdfFilePattern(), destination.device);
-        files.sweepEmpty(configuration.exportedPdfFilePattern(), destination.device);
+    files.read();
+    for (const std::string* pattern :
+         {&configuration.filePattern(), &configuration.exportedFilePattern(),
+          &configuration.pdfFilePattern(), &configuration.exportedPdfFilePattern()}) {
+        files.sweepEmpty(*pattern, destination.device);
     }
     if (header == nullptr) {
         return {};
     }
 
     // Someone may have taken files away while the controller was off.
-    if (scans && BootMode::bootReason() == Os::kWarmRestart) {
+    if (BootMode::bootReason() == Os::kWarmRestart) {
         const std::string& pattern =
             isPdf(configuration) ? configuration.pdfFilePattern() : configuration.filePattern();
         const uint32_t found = files.read(pattern, configuration.maxFiles()).size();

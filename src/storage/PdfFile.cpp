@@ -135,10 +135,11 @@ Status PdfFile::makeDocument_(llvm::StringRef text) {
     return 0;
 }
 
-// Files that stay are converted again the next time.
+// Files that stay are converted again the next time. The oldest go first, so that what a cut among
+// the deletions repeats is the newest part of the document, right after it.
 Status PdfFile::clearEncryptedFiles_() {
-    for (const auto& names = source_.names(); !names.empty(); source_.letGo(names.size() - 1)) {
-        if (const Status status = removeFile(names.back(), destination_.device); status != 0) {
+    for (const auto& names = source_.names(); !names.empty(); source_.letGo(0)) {
+        if (const Status status = removeFile(names.front(), destination_.device); status != 0) {
             return status;
         }
     }
