@@ -133,6 +133,26 @@ TEST_F(RegistrationTest, ADuplicateNeitherLimitsNorRemovesTheOwnersPv) {
     EXPECT_EQ(pvCount(), 1);
 }
 
+// A registration is a duplicate by its names alone: two names for the same memory are two PVs, and
+// each leaves again by its own name.
+TEST_F(RegistrationTest, TwoNamesForTheSameMemoryAreTwoPvs) {
+    controller.declare("speed", &motor.speed, IecTypeEnum::Real);
+    auto& byMember = add("motor.speed");
+    auto& byName = add("speed");
+    enable();
+    EXPECT_EQ(byMember.StatusID | byName.StatusID, 0);
+    EXPECT_EQ(pvCount(), 2);
+    start();
+    run();
+    stop();
+    EXPECT_THAT(readFile(files / "Log.csv"), HasSubstr("Timestamp;motor.speed;speed;"));
+    EXPECT_THAT(rowsOf("Log.csv"), ElementsAre(ElementsAre(testing::_, "15", "15")));
+
+    byName.Enable = false;
+    run(2);
+    EXPECT_EQ(pvCount(), 1);
+}
+
 TEST_F(RegistrationTest, TheColumnsStayUntilTheRowsAreSaved) {
     auto& leaving = add("motor.speed");
     add("motor.speedMax");

@@ -27,10 +27,7 @@ void appendBracketed(std::string& text, llvm::StringRef content) {
 
 }  // namespace
 
-Status ColumnList::append(Column column, bool isContinuation) {
-    if (!addresses_.insert(column->getAddress()).second) {
-        return vnDATA_ERR_PV_REGISTERED;
-    }
+void ColumnList::append(Column column, bool isContinuation) {
     const uint32_t position = size();
     isContinuation = isContinuation && position > 0;
     if (isContinuation) {
@@ -51,7 +48,6 @@ Status ColumnList::append(Column column, bool isContinuation) {
     isContinuation_.push_back(isContinuation);
     probes_.push_back(&column->probe());
     columns_.push_back(std::move(column));
-    return 0;
 }
 
 uint32_t ColumnList::find(llvm::StringRef name) const {

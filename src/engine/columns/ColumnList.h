@@ -30,8 +30,8 @@ class ColumnList {
 public:
     using Column = std::shared_ptr<IProcessVariable>;
 
-    // vnDATA_ERR_PV_REGISTERED when a column reads that address already.
-    Status append(Column column, bool isContinuation);
+    // Columns are told apart by their names; two may read the same memory.
+    void append(Column column, bool isContinuation);
 
     uint32_t size() const { return probes_.size(); }
     const std::vector<Column>& all() const { return columns_; }
@@ -88,7 +88,6 @@ private:
     std::vector<uint32_t> continuations_;
     std::vector<uint32_t> uniquePositions_;
     std::vector<const IPvRegisterable*> records_;
-    llvm::DenseSet<uintptr_t> addresses_;
     // Its keys are copies that lie close together, so that a search by name, which every limits
     // block makes in every cycle, need not visit the columns.
     llvm::StringMap<uint32_t> byName_;

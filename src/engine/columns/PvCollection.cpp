@@ -27,7 +27,8 @@ PvCollection::PvCollection(const ColumnList& columns)
     : list_(std::make_shared<ColumnList>(columns)) {}
 
 Status PvCollection::add(Column column) {
-    return list_->append(std::move(column), isContinuing_);
+    list_->append(std::move(column), isContinuing_);
+    return 0;
 }
 
 void PvCollection::replace(Column column, uint32_t index) {

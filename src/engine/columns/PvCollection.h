@@ -11,7 +11,8 @@ public:
 
     virtual ~IPvCollection() = default;
 
-    // vnDATA_ERR_PV_REGISTERED when a column reads that address already.
+    // Answers 0. Whether a PV is registered already is told by its names, not by the memory that
+    // it reads: two names for the same variable are two columns.
     virtual Status add(Column column) = 0;
     virtual void replace(Column column, uint32_t index) = 0;
 
