@@ -41,6 +41,7 @@ void DataRecorder::initialize_() {
     } else if (recordBuffer_->isEmpty() && recordMemory_.size() != recordSize_()) {
         renewRecordMemory_();
     }
+    bufferKb_ = recordMemory_.size() / 1024;
     viewMemory_.init(info_.name.c_str(), MemType::Volatile, recordMemory_.size());
     viewBuffer_ = std::make_shared<Fifo<Value>>(viewMemory_.memory(), viewMemory_.size());
     initializeViews_();
@@ -57,6 +58,7 @@ void DataRecorder::initialize(IStorageWriter& saveWriter, IStorageWriter& export
     header_ = nullptr;
     viewBuffer_ = recordBuffer_ = std::move(buffer);
     configuration_ = std::move(configuration);
+    bufferKb_ = configuration_->bufferSize();
     initializeViews_();
 }
 
@@ -264,11 +266,11 @@ void DataRecorder::copyFileName(char* buffer, uint32_t size) {
     shownWriter_().copyFileName(buffer, size);
 }
 
+// Of the buffer in force: BufferSize takes effect only when the recorder is next set up.
 uint32_t DataRecorder::getBufferSize() {
     const float share = static_cast<float>(recordBuffer_->count()) /
                         static_cast<float>(std::max(recordBuffer_->getMaxEntries(), 1U));
-    return static_cast<uint32_t>(static_cast<double>(std::min(share, 1.0F)) *
-                                 configuration_->bufferSize());
+    return static_cast<uint32_t>(static_cast<double>(std::min(share, 1.0F)) * bufferKb_);
 }
 
 uint32_t DataRecorder::getCurrentBufferEntries() {

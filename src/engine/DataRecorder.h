@@ -117,6 +117,7 @@ private:
     Backup recordMemory_;
     Backup viewMemory_;
     Header* header_ = nullptr;  // of the record buffer, if that outlives a power failure
+    uint32_t bufferKb_ = 0;     // the size of the record buffer in force
     std::unique_ptr<IRecorderConfiguration> configuration_;
     std::shared_ptr<IFifo<Value>> recordBuffer_;
     std::shared_ptr<IFifo<Value>> viewBuffer_;

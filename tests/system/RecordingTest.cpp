@@ -152,6 +152,24 @@ TEST_F(RecordingTest, SavesOnTheIntervalAndAtTheEndAndShowsItsProgress) {
     EXPECT_STREQ(recorder.Info.CurrentFileName, "");
 }
 
+// BufferSize takes effect only when the recorder is next enabled, so a saved one changes nothing of
+// what Info shows.
+TEST_F(RecordingTest, TheBufferSizeShownIsThatOfTheBufferInForce) {
+    config.AutoSave = false;
+    configuration.Enable = true;
+    enable();
+    start();
+    run(1000);
+    const UINT shown = recorder.Info.CurrentBufferSize;
+    EXPECT_EQ(shown, 23) << "1000 rows of two values in 100 kB";
+    for (const UINT size : {400, 20}) {
+        config.BufferSize = size;
+        pulse(configuration.Save);
+        EXPECT_EQ(configuration.StatusID, 0);
+        EXPECT_EQ(recorder.Info.CurrentBufferSize, shown) << size;
+    }
+}
+
 TEST_F(RecordingTest, RowsThatOverrunTheBufferDuringASaveStay) {
     config.BufferSize = 1;  // 41 rows
     config.AutoSave = false;
