@@ -137,6 +137,7 @@ template <class FB>
 void VnDataRegParLimitsAdapter<FB>::onService(KZ::IAbstractService* service) {
     if (isRecorder(service)) {
         recorderService_.assign(service);
+        column_ = {};  // found in the columns of another recorder, if any
     }
     VnDataRegParAdapter<FB>::onService(service);
 }
@@ -153,12 +154,9 @@ void VnDataRegParLimitsAdapter<FB>::run() {
     const bool areValid = lower <= upper;  // and not so when either is a NaN
     if (!areValid) {
         this->setStatus(vnDATA_ERR_INVALID_LIMITS);
-    } else if (IDataRecorderService* recorder = recorderService_.get()) {
-        if (this->ownsPv()) {
-            recorder->setLimits(lower, upper, this->pvName());
-        }
-        block.LimitStatus =
-            static_cast<VnDataPVItemLimitEnum>(recorder->limitStatus(this->pvName()));
+    } else if (IDataRecorder* recorder = recorderService_.get()) {
+        block.LimitStatus = static_cast<VnDataPVItemLimitEnum>(
+            recorder->applyLimits(column_, lower, upper, this->pvName(), this->ownsPv()));
     }
     VnDataRegParAdapter<FB>::run();
 }

@@ -68,7 +68,9 @@ public:
     void onService(KZ::IAbstractService* service) override;
 
 private:
-    WeakServiceRef<IDataRecorderService> recorderService_;
+    // A recorder service is the recorder's engine, whose block drives it as an IDataRecorder.
+    WeakServiceRef<IDataRecorder> recorderService_;
+    ColumnRef column_;
 };
 
 extern template class VnDataRegParAdapter<struct VnDataRegPar>;

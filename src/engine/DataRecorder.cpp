@@ -18,6 +18,7 @@ void DataRecorder::onRegistration(IRegistry* registry) {
     info_.name = getInstanceName();
     info_.registry = registry;
     alarms_.attachTo(registry);
+    limitViolated_.reset();  // an earlier recorder on the link may have left it set
     configuration_ = std::make_unique<RecorderConfiguration>(info_, *this);
     readConfiguration_(registry->getInstanceName());
     ServiceBase::onRegistration(registry);
@@ -143,6 +144,7 @@ Status DataRecorder::start() {
     for (const auto& column : columns_().all()) {
         column->resetStatistics();
     }
+    followLimits_();
     if (configuration_->saveInitialValues()) {
         logByTrigger();
     }

@@ -72,6 +72,9 @@ public:
     VNDATA_HOT uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
     VNDATA_HOT bool checkLimits() override;
     VNDATA_HOT void copyFileName(char* buffer, uint32_t size) override;
+    VNDATA_HOT DataRecorderLimits::Status applyLimits(ColumnRef& column, const double& lower,
+                                                      const double& upper, const char* name,
+                                                      bool setsLimits) override;
 
 private:
     void readConfiguration_(const char* name);
@@ -92,6 +95,10 @@ private:
     VNDATA_HOT Status push_();
     // Takes a row that the record buffer holds now into the view buffer and the counts.
     VNDATA_HOT Status show_(std::span<const Value> row);
+    void followLimits_();
+    VNDATA_HOT void follow_(Probe& probe);
+    VNDATA_HOT void recount_(Probe& probe);
+    VNDATA_HOT void recountAll_();
 
     static void post_(std::unique_ptr<IFunction> call);
     void saveIdle_(IAsyncResult* result);
@@ -138,7 +145,11 @@ private:
     std::vector<Value> currentValues_;
     std::vector<Value> lastValues_;
     bool hasReadValues_ = false;  // in this recording
-    bool hasLimits_ = false;
+    // The columns with limits in this recording, and how many of them are not kept, so that the
+    // alarm changes only when the first violation begins or the last ends.
+    std::vector<Probe*> followed_;
+    uint32_t violated_ = 0;
+    uint32_t invalid_ = 0;
     LatchedAlarm recordingCompleted_{alarms_, 0, "RecordingCompleted"};
     LatchedAlarm recordingAborted_{alarms_, 1, "RecordingAborted"};
     LatchedAlarm limitViolated_{alarms_, 2, "LimitViolated"};
@@ -152,6 +163,7 @@ private:
     std::atomic<bool> isRecording_ = false;
     std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
     std::atomic<uint32_t> pvCount_ = 0;
+    uint32_t generation_ = 1;  // of the columns, for ColumnRef
 };
 
 }  // namespace vorn::VnData

@@ -75,6 +75,7 @@ bool DataRecorder::mayChangeColumns() {
 }
 
 void DataRecorder::onColumnsChanged() {
+    ++generation_;
     const uint32_t width = columns_().size();
     const uint32_t held = recordBuffer_->count();
     const uint32_t fingerprint = recordBuffer_->fingerprint();

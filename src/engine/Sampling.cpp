@@ -30,6 +30,7 @@ Status DataRecorder::logByTrigger() {
     }
     columns_().sample(row, false);
     hasReadValues_ = true;
+    recountAll_();
     recordBuffer_->commitRow(row.size());
     return show_(row);
 }
@@ -56,6 +57,7 @@ Status DataRecorder::read_(bool statisticsOnChangeOnly) {
     }
     columns_().sample(currentValues_, statisticsOnChangeOnly);
     hasReadValues_ = true;
+    recountAll_();
     return 0;
 }
 
@@ -83,9 +85,8 @@ Status DataRecorder::show_(std::span<const Value> row) {
 }
 
 void DataRecorder::setLimits(const double& lower, const double& upper, const char* name) {
-    hasLimits_ = true;
     const std::scoped_lock lock(mutex_());
-    columns_().setLimits(lower, upper, name);
+    columns_().setLimits(lower, upper, name, [this](Probe& probe) { follow_(probe); });
 }
 
 // Until a recording has read the PVs, their last values are zeros or those of an earlier one, and
@@ -100,29 +101,95 @@ DataRecorderLimits::Status DataRecorder::limitStatus(const char* name) {
                                         : DataRecorderLimits::Status::NoLimits;
 }
 
+DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const double& lower,
+                                                     const double& upper, const char* name,
+                                                     bool setsLimits) {
+    const std::scoped_lock lock(mutex_());
+    const ColumnList& columns = columns_();
+    if (column.generation != generation_) {
+        column = {generation_, columns.find(name)};
+    }
+    if (column.position >= columns.size()) {
+        // Not a leaf: perhaps a structure or an array, whose leaves are found by their base name.
+        if (setsLimits) {
+            columns.setLimits(lower, upper, name, [this](Probe& probe) { follow_(probe); });
+        }
+        return DataRecorderLimits::Status::NoLimits;
+    }
+    Probe& probe = *columns.probes()[column.position];
+    if (setsLimits) {
+        probe.limits = {lower, upper};
+        follow_(probe);
+    }
+    return isRecording_ && hasReadValues_ ? probe.limitStatus()
+                                          : DataRecorderLimits::Status::NoLimits;
+}
+
 bool DataRecorder::checkLimits() {
-    if (!hasLimits_ || !isRecording_ || !hasReadValues_) {
+    if (!isRecording_ || !hasReadValues_) {
         return false;
     }
-    using enum DataRecorderLimits::Status;
-    const std::scoped_lock lock(mutex_());
-    for (const Probe* probe : columns_().probes()) {
-        switch (probe->limitStatus()) {
-            case UpperViolated:
-            case LowerViolated:
-                limitViolated_.raise();
-                return true;
-            case Invalid:
-                limitViolated_.raise();
-                break;
-            case Within:
-                limitViolated_.lower();
-                break;
-            case NoLimits:
-                break;
+    if (violated_ + invalid_ > 0) {
+        limitViolated_.raise();
+    } else {
+        limitViolated_.lower();
+    }
+    return violated_ > 0;
+}
+
+// The columns do not change while recording, so the probes stay where they are until the next
+// start. Room for every column is made here, so that following one later does not allocate.
+void DataRecorder::followLimits_() {
+    followed_.clear();
+    followed_.reserve(columns_().size());
+    violated_ = invalid_ = 0;
+    for (Probe* probe : columns_().probes()) {
+        probe->isFollowed = false;
+        probe->counted = 0;
+        if (probe->limits.areSet()) {
+            follow_(*probe);
         }
     }
-    return false;
+}
+
+void DataRecorder::follow_(Probe& probe) {
+    if (!isRecording_) {
+        return;  // the next start looks at every column
+    }
+    if (!std::exchange(probe.isFollowed, true)) {
+        followed_.push_back(&probe);
+    }
+    if (hasReadValues_) {
+        recount_(probe);
+    }
+}
+
+void DataRecorder::recount_(Probe& probe) {
+    using enum DataRecorderLimits::Status;
+    const DataRecorderLimits::Status now = probe.limitStatus();
+    const auto before = static_cast<DataRecorderLimits::Status>(
+        std::exchange(probe.counted, static_cast<uint8_t>(now)));
+    if (now == before) {
+        return;
+    }
+    const auto tally = [this](DataRecorderLimits::Status status) -> uint32_t* {
+        if (status == UpperViolated || status == LowerViolated) {
+            return &violated_;
+        }
+        return status == Invalid ? &invalid_ : nullptr;
+    };
+    if (uint32_t* count = tally(before)) {
+        --*count;
+    }
+    if (uint32_t* count = tally(now)) {
+        ++*count;
+    }
+}
+
+void DataRecorder::recountAll_() {
+    for (Probe* probe : followed_) {
+        recount_(*probe);
+    }
 }
 
 }  // namespace vorn::VnData

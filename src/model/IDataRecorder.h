@@ -11,6 +11,13 @@
 
 namespace vorn::VnData {
 
+// Where a block found a column by its name, so that it need not look for it in every cycle. It
+// holds for as long as the recorder's columns stay the same.
+struct ColumnRef {
+    uint32_t generation = 0;  // of the columns it was found in; 0 for none
+    uint32_t position = 0;
+};
+
 // A recorder as the other blocks of its link find it. Its operations are for the cyclic task,
 // unless they say otherwise.
 class IDataRecorderService : public IService {
@@ -88,6 +95,12 @@ public:
 
     // getFileName() without an allocation, cut to fit and terminated.
     virtual void copyFileName(char* buffer, uint32_t size) = 0;
+
+    // What a limits block does in every cycle, in one step: setLimits() if `setsLimits`, then
+    // limitStatus(). `column` remembers where the name was found.
+    virtual DataRecorderLimits::Status applyLimits(ColumnRef& column, const double& lower,
+                                                   const double& upper, const char* name,
+                                                   bool setsLimits) = 0;
 };
 
 }  // namespace vorn::VnData

@@ -66,6 +66,13 @@ public:
     uint32_t getCurrentBufferEntries() override { return 0; }
     uint32_t getTotalBufferEntries() override { return 0; }
     bool checkLimits() override { return false; }
+    vorn::VnData::DataRecorderLimits::Status applyLimits(vorn::VnData::ColumnRef& /*column*/,
+                                                         const double& /*lower*/,
+                                                         const double& /*upper*/,
+                                                         const char* /*name*/,
+                                                         bool /*setsLimits*/) override {
+        return {};
+    }
     void copyFileName(char* buffer, uint32_t /*size*/) override { *buffer = '\0'; }
 
     bool recording = false;

@@ -143,8 +143,11 @@ private:
         }
         auto& limited = rig_.limits.front();
         limited.Enable ^= oneIn(80);
-        limited.UpperLimit = static_cast<LREAL>(random_() % 2000);
-        limited.LowerLimit = static_cast<LREAL>(random_() % 2000);
+        if (oneIn(20)) {
+            limited.UpperLimit = static_cast<LREAL>(random_() % 20000);
+            limited.LowerLimit = static_cast<LREAL>(random_() % 20000);
+        }
+        rig_.limits.back().Enable ^= oneIn(200);
     }
 
     void driveScreens_() {
@@ -167,6 +170,62 @@ private:
     bool withScreens_;
 };
 
+// Watches "LimitViolated" after every cycle: it changes only when the first column leaves its
+// limits or the last one comes back, and while the recorder rates the values it is set exactly
+// while a limits block shows a violation. The limits blocks name every column that can have limits.
+class LimitAlarmWatch {
+public:
+    explicit LimitAlarmWatch(Rig& rig) : rig_(rig), last_(rig.alarm("LimitViolated")) {}
+
+    void check(int cycle) {
+        const host::AlarmState now = rig_.alarm("LimitViolated");
+        const bool changed = now.isSet != last_.isSet;
+        EXPECT_EQ(now.sets - last_.sets, changed && now.isSet ? 1U : 0U) << "cycle " << cycle;
+        EXPECT_LE(now.resets - last_.resets, 1U) << "cycle " << cycle;
+        EXPECT_TRUE(!changed || now.isSet || now.resets > last_.resets) << "cycle " << cycle;
+        last_ = now;
+
+        const std::vector<std::pair<LREAL, LREAL>> limits = limits_();
+        if (isRating_() && limits == lastLimits_) {
+            bool isRated = false;
+            bool isViolated = false;
+            for (const auto& block : rig_.limits) {
+                isRated |= block.LimitStatus != vnDATA_NO_LIMITS_CONFIGURED;
+                isViolated |= block.LimitStatus == vnDATA_UPPER_LIMIT_VIOLATED ||
+                              block.LimitStatus == vnDATA_LOWER_LIMIT_VIOLATED;
+            }
+            if (isRated) {
+                EXPECT_EQ(now.isSet, isViolated) << "cycle " << cycle;
+            }
+        }
+        lastLimits_ = limits;
+    }
+
+private:
+    // The recorder rated the values with the limits of the cycle before, so those must be the ones
+    // that the blocks have just rated with.
+    std::vector<std::pair<LREAL, LREAL>> limits_() const {
+        std::vector<std::pair<LREAL, LREAL>> limits;
+        for (const auto& block : rig_.limits) {
+            limits.emplace_back(block.LowerLimit, block.UpperLimit);
+        }
+        return limits;
+    }
+
+    bool isRating_() const {
+        const Unwatched unwatched;
+        bool isRating = rig_.recorder.Active && rig_.recorder.Recording;
+        for (const auto& block : rig_.limits) {
+            isRating &= block.Active && block.LowerLimit <= block.UpperLimit;
+        }
+        return isRating;
+    }
+
+    Rig& rig_;
+    host::AlarmState last_;
+    std::vector<std::pair<LREAL, LREAL>> lastLimits_;
+};
+
 // No component, and the driver idle: as a fresh instance.
 template <class Block>
 bool isIdle(const Block& block) {
@@ -180,11 +239,13 @@ void expectAPlainRecording(Rig& rig, const Sweep& sweep) {
     rig.recorder.Record = false;
     rig.configuration.Enable = false;
     rig.table.Enable = rig.statistics.Enable = false;
-    counter.Enable = rig.registrations[1].Enable = rig.limits.front().Enable = false;
+    counter.Enable = rig.registrations[1].Enable = false;
+    rig.limits.front().Enable = rig.limits.back().Enable = false;
     rig.disable();
     ASSERT_TRUE(rig.runUntil([&] {
         return isIdle(rig.configuration) && isIdle(counter) && isIdle(rig.registrations[1]) &&
-               isIdle(rig.limits.front()) && isIdle(rig.table) && isIdle(rig.statistics);
+               isIdle(rig.limits.front()) && isIdle(rig.limits.back()) && isIdle(rig.table) &&
+               isIdle(rig.statistics);
     }));
     rig.config = VnDataRecorderConfigInitial();
     strcpy(rig.config.FileNamePattern, "Last.csv");
@@ -218,15 +279,18 @@ void raceTheBlocks(bool withScreens) {
     rig.add("counter");
     rig.add("value");
     rig.addLimited("counter", 0, 100);
+    rig.addLimited("value", 0, 2);
     rig.enable();
 
     const Sweep sweep(20000);
     RandomProgram program(rig, value, sweep.seed(), withScreens);
     std::minstd_rand background(sweep.seed());
     rig.process = [&] { program.cycle(); };
+    LimitAlarmWatch limitAlarm(rig);
     int cycle = 1;
     for (; cycle <= sweep.steps() && !sweep.timeIsUp(); ++cycle) {
         rig.call();
+        limitAlarm.check(cycle);
         if (background() % 100 == 0) {
             rig.controller.finishBackground();
         }

@@ -225,6 +225,44 @@ TEST_F(RegistrationTest, LimitsShowOnTheBlockTheRecorderAndTheAlarm) {
     EXPECT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
 }
 
+// The alarm changes when the first column leaves its limits and when the last one comes back,
+// whatever the order of the columns, and not in every cycle in between.
+TEST_F(RegistrationTest, TheLimitAlarmChangesOnlyWhenTheFirstViolationBeginsOrTheLastEnds) {
+    auto& speed = addLimited("motor.speed", 10, 20);
+    auto& speedMax = addLimited("motor.speedMax", 10, 40);
+    enable();
+    start();
+    run(3);
+    const host::AlarmState before = alarm("LimitViolated");
+    EXPECT_FALSE(before.isSet);
+
+    struct Step {
+        REAL speed;
+        REAL speedMax;
+        bool isSet;
+        uint64_t sets;
+        uint64_t resets;
+    };
+    const Step steps[] = {
+        {15, 50, true, 1, 0},  // the later column alone
+        {25, 50, true, 1, 0},  // both
+        {25, 30, true, 1, 0},  // the earlier alone
+        {15, 30, false, 1, 1}, {15, 50, true, 2, 1},
+    };
+    for (const Step& step : steps) {
+        motor.speed = step.speed;
+        motor.speedMax = step.speedMax;
+        run(4);
+        const host::AlarmState state = alarm("LimitViolated");
+        EXPECT_EQ(std::tuple(state.isSet, state.sets - before.sets, state.resets - before.resets),
+                  std::tuple(step.isSet, step.sets, step.resets))
+            << step.speed << ", " << step.speedMax;
+        EXPECT_EQ(recorder.Info.ValueOutsideLimits, step.isSet);
+    }
+    EXPECT_EQ(speed.LimitStatus, vnDATA_WITHIN_LIMITS);
+    EXPECT_EQ(speedMax.LimitStatus, vnDATA_UPPER_LIMIT_VIOLATED);
+}
+
 TEST_F(RegistrationTest, ALinkTakesOneRecorder) {
     enable();
     struct VnDataRecorder second {};

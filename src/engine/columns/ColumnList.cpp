@@ -56,15 +56,18 @@ uint32_t ColumnList::find(llvm::StringRef name) const {
 }
 
 // A column's limits lie in its probe, which a limits block sets in every cycle.
-void ColumnList::setLimits(double lower, double upper, llvm::StringRef name) const {
+void ColumnList::setLimits(double lower, double upper, llvm::StringRef name,
+                           llvm::function_ref<void(Probe& probe)> set) const {
     if (const uint32_t position = find(name); position < size()) {
         probes_[position]->limits = {lower, upper};
+        set(*probes_[position]);
         return;
     }
     const Range leaves = byBaseName_.lookup(name);
     for (uint32_t position = leaves.first; position < leaves.end; ++position) {
         if (columns_[position]->getBaseName() == name) {
             columns_[position]->setLimits(lower, upper);
+            set(*probes_[position]);
         }
     }
 }

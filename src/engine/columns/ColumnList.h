@@ -2,6 +2,7 @@
 
 #include <llvm/ADT/DenseMap.h>
 #include <llvm/ADT/DenseSet.h>
+#include <llvm/ADT/STLFunctionalExtras.h>
 #include <llvm/ADT/StringMap.h>
 
 #include <iterator>
@@ -46,8 +47,10 @@ public:
     // The position of the first column with that full name, or size().
     uint32_t find(llvm::StringRef name) const;
 
-    // For the column with that full name, and the leaves of the PV registered under it.
-    void setLimits(double lower, double upper, llvm::StringRef name) const;
+    // For the column with that full name, or else the leaves of the PV registered under it; `set`
+    // is told of each probe that has them now.
+    void setLimits(double lower, double upper, llvm::StringRef name,
+                   llvm::function_ref<void(Probe& probe)> set) const;
 
     // Differs, in all likelihood, between lists whose rows cannot be read alike. Never 0.
     uint32_t fingerprint() const { return hash_ == 0 ? 1 : hash_; }

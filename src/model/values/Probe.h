@@ -31,7 +31,10 @@ struct alignas(64) Probe {
     Value last;
     DataRecorderLimits limits;           // the column's
     uint8_t pieceLength = kStringPiece;  // less for the piece at the end of a STRING
-    Value previous;  // whether the last sample changed is asked seldom, so it is judged then
+    // The limit state that the recorder counts for this column, while it follows the column.
+    bool isFollowed = false;
+    uint8_t counted = 0;  // a DataRecorderLimits::Status
+    Value previous;       // whether the last sample changed is asked seldom, so it is judged then
     Statistics statistics;
 };
 
