@@ -6,30 +6,6 @@
 #include "engine/DataRecorder.h"
 
 namespace vorn::VnData {
-namespace {
-
-struct SampleCauses {
-    bool trigger;
-    bool value;
-    bool time;
-};
-
-// By VnDataRecordModeEnum.
-constexpr SampleCauses kCauses[] = {
-    {.trigger = false, .value = false, .time = true},
-    {.trigger = true, .value = false, .time = false},
-    {.trigger = false, .value = true, .time = false},
-    {.trigger = true, .value = false, .time = true},
-    {.trigger = false, .value = true, .time = true},
-    {.trigger = true, .value = true, .time = false},
-    {.trigger = true, .value = true, .time = true},
-};
-
-bool isKnown(VnDataRecordModeEnum mode) {
-    return static_cast<uint32_t>(mode) < std::size(kCauses);
-}
-
-}  // namespace
 
 VnDataRecorderAdapter::Inputs::Inputs(const struct VnDataRecorder& fb)
     : deviceName(textOf(fb.DeviceName, kLongestDeviceName)) {}
@@ -216,7 +192,7 @@ Status VnDataRecorderAdapter::log_(VnDataRecordModeEnum mode) {
     if (!isKnown(mode)) {
         return Code::kInvalidValue;
     }
-    const SampleCauses causes = kCauses[mode];
+    const SampleCauses causes = kSampleCauses[mode];
     Status status = 0;
     if (causes.trigger && triggerCommand_.hasPositive()) {
         status = recorder_->logByTrigger();

@@ -153,7 +153,8 @@ Status DataRecorder::start() {
 
 Status DataRecorder::planSaves_() {
     runtime_.setRecordingMode(mode_);
-    const Status status = runtime_.setSaveInterval(getCntOfPV(), configuration_->getSaveInterval());
+    const Status status =
+        runtime_.setSaveInterval(rowWidth_ - 1, configuration_->getSaveInterval());
     if (!configuration_->autoSave()) {
         return 0;
     }
@@ -276,7 +277,7 @@ uint32_t DataRecorder::getBufferSize() {
 }
 
 uint32_t DataRecorder::getCurrentBufferEntries() {
-    return holdsOtherColumns_ ? 0 : recordBuffer_->count() / (getCntOfPV() + 1);
+    return holdsOtherColumns_ ? 0 : recordBuffer_->count() / rowWidth_;
 }
 
 }  // namespace vorn::VnData

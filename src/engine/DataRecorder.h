@@ -164,6 +164,7 @@ private:
     std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
     std::atomic<uint32_t> pvCount_ = 0;
     uint32_t generation_ = 1;  // of the columns, for ColumnRef
+    std::atomic<uint32_t> rowWidth_ = 1;  // entries: one for each column, the time stamp's too
 };
 
 }  // namespace vorn::VnData

@@ -81,6 +81,7 @@ void DataRecorder::onColumnsChanged() {
     const uint32_t fingerprint = recordBuffer_->fingerprint();
     const bool matches = fingerprint == 0 || fingerprint == columns_().fingerprint();
     pvCount_ = columns_().records().size() - 1;
+    rowWidth_ = width;
     holdsOtherColumns_ = held > 0 && (!matches || held % width != 0);
     recordBuffer_->resizeMaxEntries(width);
     viewer_->setTotalSamples(0);

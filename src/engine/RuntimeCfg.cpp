@@ -1,6 +1,7 @@
 #include "engine/RuntimeCfg.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "_Shared/logging/Log.h"
@@ -19,14 +20,14 @@ uint32_t saturated(uint64_t value) {
     return std::min<uint64_t>(value, UINT32_MAX);
 }
 
-// The time that a save is allowed, in seconds.
-float shortestSaveInterval(uint32_t pvCount) {
+// The time that a save is allowed, in seconds; wider rows take longer.
+float shortestSaveInterval(uint32_t values) {
     struct Step {
         uint32_t fewerThan;
         float seconds;
     };
     for (const Step step : {Step{100, 2.66F}, {600, 3.0F}, {1000, 3.2F}, {1500, 3.4F}}) {
-        if (pvCount < step.fewerThan) {
+        if (values < step.fewerThan) {
             return step.seconds;
         }
     }
@@ -76,33 +77,41 @@ Status RuntimeCfg::setTimePeriod(uint32_t milliseconds) {
 
 double RuntimeCfg::getTimePeriodForMode(VnDataRecordModeEnum mode) const {
     const double cycle = static_cast<double>(cycleUs_) / kPerMilli / kPerMilli;
-    switch (mode) {
-        case vnDATA_RECORD_MODE_TRIGGER:
-        case vnDATA_RECORD_MODE_TIME_TRIGGER:
-            return 2 * cycle;  // an edge takes two cycles
-        case vnDATA_RECORD_MODE_VALUE:
-        case vnDATA_RECORD_MODE_TIME_VALUE:
-        case vnDATA_RECORD_MODE_TRIGGER_VALUE:
-        case vnDATA_RECORD_MODE_TIME_TRIG_VAL:
-            return cycle;
-        default:
-            return static_cast<double>(periodMs_) / kPerMilli;
+    const double period = static_cast<double>(periodMs_) / kPerMilli;
+    if (!isKnown(mode)) {
+        return period;
     }
+    // Without a cycle time or a period, rows could come at any rate.
+    const auto rate = [](double seconds) {
+        return seconds > 0 ? 1 / seconds : std::numeric_limits<double>::infinity();
+    };
+    const SampleCauses causes = kSampleCauses[mode];
+    double rows = 0;  // a second
+    if (causes.trigger) {
+        rows += rate(2 * cycle);  // an edge takes two calls
+    }
+    if (causes.value) {
+        rows += rate(cycle);
+    }
+    if (causes.time) {
+        rows += rate(period);
+    }
+    return 1 / rows;
 }
 
-double RuntimeCfg::getMaxSaveInterval(uint32_t pvCount) const {
-    return getTimePeriodForMode(mode_) * maxBufferEntries_ / (pvCount + 1.0) / kBufferSafety;
+double RuntimeCfg::getMaxSaveInterval(uint32_t values) const {
+    return getTimePeriodForMode(mode_) * maxBufferEntries_ / (values + 1.0) / kBufferSafety;
 }
 
-double RuntimeCfg::getMaxSaveInterval(uint32_t pvCount, uint32_t bytes) const {
+double RuntimeCfg::getMaxSaveInterval(uint32_t values, uint32_t bytes) const {
     const double text = bytes - kTextReserve * static_cast<double>(bytes);
-    const auto row = static_cast<double>(TextEstimate::bytesPerRow(pvCount));
-    return std::min(getTimePeriodForMode(mode_) * text / row, getMaxSaveInterval(pvCount));
+    const auto row = static_cast<double>(TextEstimate::bytesPerRow(values));
+    return std::min(getTimePeriodForMode(mode_) * text / row, getMaxSaveInterval(values));
 }
 
-Status RuntimeCfg::setSaveInterval(uint32_t pvCount, uint32_t seconds) {
-    const double bound = getMaxSaveInterval(pvCount, TextEstimate::kBudget);
-    if (shortestSaveInterval(pvCount) > bound) {
+Status RuntimeCfg::setSaveInterval(uint32_t values, uint32_t seconds) {
+    const double bound = getMaxSaveInterval(values, TextEstimate::kBudget);
+    if (shortestSaveInterval(values) > bound) {
         return Code::kNoSaveIntervalPossible;
     }
     const auto longest = static_cast<uint32_t>(std::min<double>(bound, kLongestInterval));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 
 #include "model/InfoProvider.h"
@@ -38,17 +39,20 @@ public:
     Status setTimePeriod(uint32_t milliseconds);
     uint32_t getTimePeriod() const { return periodMs_; }
 
-    // The shortest time between two samples, in seconds.
+    // The shortest time between two rows, in seconds: the rows of all causes of the mode come
+    // together. An unknown mode is reckoned as TIME.
     double getTimePeriodForMode(VnDataRecordModeEnum mode) const;
 
-    // In seconds: until the buffer is nearly full, and until that or until the text outgrows
-    // `bytes`.
-    double getMaxSaveInterval(uint32_t pvCount) const;
-    double getMaxSaveInterval(uint32_t pvCount, uint32_t bytes) const;
+    // `values` is what a row holds beside its time stamp: an entry of the buffer for each column,
+    // and so for each started 11 bytes of a STRING. In seconds: until the buffer is nearly full,
+    // and until that or until the text outgrows `bytes`.
+    double getMaxSaveInterval(uint32_t values) const;
+    double getMaxSaveInterval(uint32_t values, uint32_t bytes) const;
 
-    // 0 asks for the longest. Answers a warning when the interval had to be corrected, and
-    // Code::kNoSaveIntervalPossible when samples come faster than they can be saved.
-    Status setSaveInterval(uint32_t pvCount, uint32_t seconds);
+    // For rows of `values` beside the time stamp; 0 asks for the longest. Answers a warning when
+    // the interval had to be corrected, and Code::kNoSaveIntervalPossible when the buffer fills
+    // faster than it can be saved.
+    Status setSaveInterval(uint32_t values, uint32_t seconds);
     uint32_t getSaveInterval() const { return saveInterval_; }
 
     // The header block of a CSV file. A null line is an empty one.
@@ -68,10 +72,32 @@ private:
     InfoProvider& info_;
 };
 
+// What takes a row in a record mode. Each cause takes a row of its own, so that one call of a
+// combined mode may take two or three.
+struct SampleCauses {
+    bool trigger;
+    bool value;
+    bool time;
+};
+
+// By VnDataRecordModeEnum.
+inline constexpr SampleCauses kSampleCauses[] = {
+    {.trigger = false, .value = false, .time = true},
+    {.trigger = true, .value = false, .time = false},
+    {.trigger = false, .value = true, .time = false},
+    {.trigger = true, .value = false, .time = true},
+    {.trigger = false, .value = true, .time = true},
+    {.trigger = true, .value = true, .time = false},
+    {.trigger = true, .value = true, .time = true},
+};
+
+constexpr bool isKnown(VnDataRecordModeEnum mode) {
+    return static_cast<uint32_t>(mode) < std::size(kSampleCauses);
+}
+
 // Whether the sampling period plays a part in a mode, as it does in any unknown one.
 constexpr bool isTimeBased(VnDataRecordModeEnum mode) {
-    return mode != vnDATA_RECORD_MODE_TRIGGER && mode != vnDATA_RECORD_MODE_VALUE &&
-           mode != vnDATA_RECORD_MODE_TRIGGER_VALUE;
+    return !isKnown(mode) || kSampleCauses[mode].time;
 }
 
 // What the text of a save is reckoned at.

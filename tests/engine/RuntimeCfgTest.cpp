@@ -66,16 +66,26 @@ TEST_F(RuntimeCfgTest, APeriodIsKeptToWholeCyclesOfTheTask) {
     }
 }
 
-TEST_F(RuntimeCfgTest, ASampleTakesAPeriodOrOneOrTwoCycles) {
+TEST_F(RuntimeCfgTest, ARowTakesAPeriodOrCyclesAndTheCausesOfACombinedModeAddUp) {
+    // A trigger edge comes at most every other cycle of 0.4 ms, a value change every cycle, a time
+    // sample every 5 ms.
     task.cycleUs = 400;
     runtime.setTimePeriod(5);
-    EXPECT_DOUBLE_EQ(runtime.getTimePeriodForMode(vnDATA_RECORD_MODE_TIME), 0.005);
-    EXPECT_DOUBLE_EQ(runtime.getTimePeriodForMode(static_cast<VnDataRecordModeEnum>(9)), 0.005);
-    EXPECT_DOUBLE_EQ(runtime.getTimePeriodForMode(vnDATA_RECORD_MODE_TRIGGER), 0.0008);
-    EXPECT_DOUBLE_EQ(runtime.getTimePeriodForMode(vnDATA_RECORD_MODE_TIME_TRIGGER), 0.0008);
-    for (const auto mode : {vnDATA_RECORD_MODE_VALUE, vnDATA_RECORD_MODE_TIME_VALUE,
-                            vnDATA_RECORD_MODE_TRIGGER_VALUE, vnDATA_RECORD_MODE_TIME_TRIG_VAL}) {
-        EXPECT_DOUBLE_EQ(runtime.getTimePeriodForMode(mode), 0.0004) << mode;
+    const struct {
+        VnDataRecordModeEnum mode;
+        double rowsPerSecond;
+    } cases[] = {
+        {vnDATA_RECORD_MODE_TIME, 200},
+        {vnDATA_RECORD_MODE_TRIGGER, 1250},
+        {vnDATA_RECORD_MODE_VALUE, 2500},
+        {vnDATA_RECORD_MODE_TIME_TRIGGER, 1250 + 200},
+        {vnDATA_RECORD_MODE_TIME_VALUE, 2500 + 200},
+        {vnDATA_RECORD_MODE_TRIGGER_VALUE, 1250 + 2500},
+        {vnDATA_RECORD_MODE_TIME_TRIG_VAL, 1250 + 2500 + 200},
+        {static_cast<VnDataRecordModeEnum>(9), 200},
+    };
+    for (const auto& [mode, rowsPerSecond] : cases) {
+        EXPECT_DOUBLE_EQ(runtime.getTimePeriodForMode(mode), 1 / rowsPerSecond) << mode;
     }
 }
 

@@ -68,6 +68,7 @@ size_t allocationsInCycles(int cycles) {
     rig.addLimited("a_rather_long_name", -1, 90);
     rig.config = VnDataRecorderConfigInitial();
     rig.config.SaveInterval = 2000;
+    rig.config.BufferSize = 200;  // rows of 14 entries, up to three a cycle
     rig.config.MaxFileSize = 100;
     rig.config.OverwriteOldestFile = true;
     strcpy(rig.tableScreen.Language, "en|imperial");
