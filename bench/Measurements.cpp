@@ -103,7 +103,8 @@ public:
     }
 };
 
-// The least that a sample can be: two rings of the recorder's size, and four figures for each PV.
+// The least that a sample can be: two rings of the recorder's size, and the running figures of each
+// PV.
 class Floor {
 public:
     Floor(const Process& process, size_t ringBytes) {
@@ -122,8 +123,12 @@ public:
             ++at;
             column.minimum = std::min<double>(column.minimum, value);
             column.maximum = std::max<double>(column.maximum, value);
-            column.sum += value;
-            column.sumOfSquares += static_cast<double>(value) * value;
+            // the running deviation, as a column keeps it
+            const double distance = value - column.origin;
+            const double lead = column.count * distance - column.distanceSum;
+            column.squaredDeviation += lead * lead / (column.count * (column.count + 1));
+            column.distanceSum += distance;
+            column.count += 1;
         }
         next_ = at == record_.size() ? 0 : at;
     }
@@ -135,7 +140,8 @@ private:
     };
     struct Column {
         const REAL* pv;
-        double minimum = 0, maximum = 0, sum = 0, sumOfSquares = 0;
+        double minimum = 0, maximum = 0, origin = 0, distanceSum = 0, squaredDeviation = 0;
+        double count = 1;
     };
 
     std::vector<Column> columns_;

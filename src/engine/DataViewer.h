@@ -35,7 +35,8 @@ private:
     KZ::Core::Mutex& mutex_;
     std::string text_;
     uint32_t totalSamples_ = 0;
-    const Statistics noStatistics_;
+    const Statistics none_;
+    const StatisticsView noStatistics_{none_};
     UnitConverter switchedOff_;
 };
 

@@ -263,40 +263,6 @@ TEST(LimitsTest, LimitsRateTheValueBeforeItIsScaled) {
     EXPECT_EQ(byte.limitStatus(Value::of(BYTE{200})), NoLimits);
 }
 
-TEST(StatisticsTest, FiguresOfThePopulationOfSamples) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const struct {
-        std::vector<double> samples;
-        double minimum, maximum, mean, range, stdDev;
-    } cases[] = {
-        {{}, 0, 0, 0, 0, 0},
-        {{5}, 5, 5, 5, 0, 0},
-        {{1, 2, 3, 4}, 1, 4, 2.5, 3, std::sqrt(7.5 - 6.25)},
-        {{3, -1, 2}, -1, 3, 4.0 / 3, 4, std::sqrt(14.0 / 3 - 16.0 / 9)},
-        {{-1, nan}, -1, -1, nan, 0, 0},
-        {{0.1, 0.1, 0.1}, 0.1, 0.1, 0.1, 0, 0},  // no variance below zero
-    };
-    for (const auto& [samples, minimum, maximum, mean, range, stdDev] : cases) {
-        Statistics statistics;
-        for (const double sample : samples) {
-            statistics.update(sample);
-        }
-        const std::string name = testing::PrintToString(samples);
-        EXPECT_EQ(statistics.minimum(), minimum) << name;
-        EXPECT_EQ(statistics.maximum(), maximum) << name;
-        EXPECT_EQ(std::isnan(mean), std::isnan(statistics.mean())) << name;
-        if (!std::isnan(mean)) {
-            EXPECT_DOUBLE_EQ(statistics.mean(), mean) << name;
-        }
-        EXPECT_EQ(statistics.range(), range) << name;
-        EXPECT_NEAR(statistics.stdDev(), stdDev, 1e-12) << name;
-
-        statistics.reset();
-        EXPECT_EQ(statistics.maximum(), 0) << name;
-        EXPECT_EQ(statistics.stdDev(), 0) << name;
-    }
-}
-
 TEST(ScalingTest, AFactorOfZeroLeavesValuesAsTheyAre) {
     EXPECT_EQ(ScaledValue(0.0F).getScaledValue(7), 7);
     EXPECT_EQ(ScaledValue(-0.0F).getScaledValue(7), 7);

@@ -13,7 +13,7 @@ public:
     // so a registration may hand each of its columns one from a common block.
     explicit ProcessVariable(InfoProvider& info,
                              std::shared_ptr<Probe> probe = std::make_shared<Probe>())
-        : probe_(std::move(probe)), info_(info) {}
+        : probe_(std::move(probe)), statistics_(probe_->statistics), info_(info) {}
     ProcessVariable(const ProcessVariable&) = delete;
     ProcessVariable& operator=(const ProcessVariable&) = delete;
 
@@ -71,13 +71,14 @@ public:
 
     void updateStatistics(const double& sample) override { probe_->statistics.update(sample); }
     void resetStatistics() override { probe_->statistics.reset(); }
-    const IStatistics& statistics() const override { return probe_->statistics; }
+    const IStatistics& statistics() const override { return statistics_; }
 
 private:
     uint32_t elementLength_() const;
     void fitPiece_();
 
     std::shared_ptr<Probe> probe_;
+    StatisticsView statistics_;
     PvNumeric numeric_;
     PvRegisterable record_;
     std::string pattern_;
