@@ -21,11 +21,14 @@ public:
 
 private:
     FileCreator& creator() override { return creator_; }
+    Status writePiece_(llvm::StringRef piece);
+    void removeBroken_();
     void onReset(bool ringBuffer) override;
 
     const std::string& pattern_;
     AlwaysNew creator_;
-    uint32_t total_ = 0;  // as of the last write
+    uint32_t total_ = 0;               // as of the last write
+    std::vector<std::string> broken_;  // written in part, and still to be deleted
 };
 
 }  // namespace vorn::VnData

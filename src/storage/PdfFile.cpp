@@ -1,7 +1,6 @@
 #include "storage/PdfFile.h"
 
 #include "_Shared/logging/Log.h"
-#include "storage/CsvFormat.h"
 #include "storage/encryption/IntermediateFile.h"
 #include "storage/files/FileUtilities.h"
 #include "storage/pdf/CreatePdf.h"
@@ -16,12 +15,6 @@ SeriesRules withinEncryptionLimit(const SeriesRules& rules) {
 Status removeFile(const std::string& name, const std::string& device) {
     const Status status = FileUtilities::deleteFile(name, device);
     return status == kNoSuchFile ? 0 : status;
-}
-
-// How much of a text is whole lines.
-size_t lengthOfWholeLines(llvm::StringRef text) {
-    const size_t lastEnd = text.rfind(Csv::kLineEnd);
-    return lastEnd == llvm::StringRef::npos ? 0 : lastEnd + Csv::kLineEnd.size();
 }
 
 }  // namespace
@@ -81,28 +74,20 @@ Status PdfFile::export_() {
 Status PdfFile::decrypt_(std::string& text) {
     const std::vector<std::string>& names = source_.names();
     for (size_t i = 0; i < names.size(); ++i) {
-        const auto report = [&](Status status) {
-            Log::event(status, vnDATA_ERR_FILE_SYSTEM, destination_.info.registry)
-                .with(names[i].c_str())
-                .send();
-        };
         std::string rows;
         const Status status = IntermediateFile::read(names[i], destination_.device, rows);
         if (status == kNoSuchFile || status == IntermediateFile::kForeign) {
-            // No later attempt would fare better, and it must not hold up the others for ever.
-            report(status);
+            // No later attempt would fare better, and it must not hold up the others for ever. A
+            // file that is not the recorder's stays as it is.
+            Log::event(status, vnDATA_ERR_FILE_SYSTEM, destination_.info.registry)
+                .with(names[i].c_str())
+                .send();
             source_.letGo(i);
         }
         if (status != 0) {
             return status;
         }
-
-        // A save that was cut short had not yet taken its rows out of the buffer.
-        const size_t whole = lengthOfWholeLines(rows);
-        if (whole < rows.size()) {
-            report(Code::kInvalidValue);
-        }
-        text.append(rows, 0, whole);
+        text += rows;
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 // file and extreme configuration values. Each gives a status, an event, or works; none crashes,
 // hangs or writes outside the file device.
 
+#include <sys/resource.h>
+
 #include <random>
 
 #include "tests/system/Sweep.h"
@@ -294,6 +296,83 @@ TEST(BadInput, ExtremeConfigurationValuesGiveAStatusOrWorkAndStayOnTheDevice) {
         }
     }
 }
+
+// Limits the address space as a 32-bit controller's is limited, so that an attempt to read a huge
+// file whole fails at once instead of taking a minute. The sanitizers need all of it.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t bytes) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        getrlimit(RLIMIT_AS, &before_);
+        const rlimit limited{std::min(bytes, before_.rlim_cur), before_.rlim_max};
+        setrlimit(RLIMIT_AS, &limited);
+#endif
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    ~AddressSpaceLimit() {
+        setrlimit(RLIMIT_AS, &before_);
+    }
+
+private:
+    rlimit before_{RLIM_INFINITY, RLIM_INFINITY};
+};
+
+class StrangersTest : public testing::TestWithParam<VnDataFileTypeEnum> {};
+
+// Others may put files on the device under names of the recorder's series: a huge sparse one, ones
+// of a single block repeated, which the cipher turns into a single block repeated, and CSV files.
+// With fresh secrets each time, none of them is taken for the recorder's, and the recording works.
+TEST_P(StrangersTest, FilesOfOthersWithNamesOfTheSeriesStayAsTheyAre) {
+    constexpr uintmax_t kHuge = uintmax_t{5} << 29;  // 2.5 GiB, on no disk space
+    std::string repetitiveCsv;
+    while (repetitiveCsv.size() < 4096) {
+        repetitiveCsv += "sep=;\r\n1;2;3;4\r\n";  // one block
+    }
+    const std::pair<const char*, std::string> strangers[] = {
+        {"Log_1.csv", std::string(4096, '\0')},
+        {"Log_2.csv", std::string(4096, ' ')},
+        {"Log_3.csv", std::string(4096, '\xff')},
+        {"Log_4.csv", repetitiveCsv},
+        {"Log_5.csv", "sep=;\r\nTheirs\r\n\r\n\r\nTimestamp;level;\r\n05:04:03;1,5;\r\n"},
+    };
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const TemporaryDirectory directory;
+        MirroredRig rig(steppedOptions(directory.path()));
+        rig.config.Format.FileType = GetParam();
+        rig.config.PowerFailSafe = attempt % 2 == 0;
+        for (const auto& [name, content] : strangers) {
+            writeFile(rig.files / name, content);
+        }
+        writeFile(rig.files / "Log_7.csv", "");
+        std::filesystem::resize_file(rig.files / "Log_7.csv", kHuge);
+        {
+            const AddressSpaceLimit limit(uintmax_t{3} << 30);
+            rig.enable();
+            rig.start();
+            rig.run(5);
+            rig.stop();
+        }
+        EXPECT_EQ(rig.recorder.StatusID, 0);
+
+        for (const auto& [name, content] : strangers) {
+            EXPECT_EQ(readFile(rig.files / name), content) << name;
+        }
+        EXPECT_EQ(std::filesystem::file_size(rig.files / "Log_7.csv"), kHuge);
+        std::vector<std::string> own = filesIn(rig.files);
+        std::erase_if(own, [&](const std::string& name) {
+            return name == "Log_7.csv" ||
+                   std::ranges::count(strangers, name, [](auto& it) { return it.first; }) > 0;
+        });
+        const std::vector<int> rows = GetParam() == vnDATA_FILE_TYPE_PDF
+                                          ? countersOnDevice(rig.files, vnDATA_FILE_TYPE_PDF)
+                                          : rig.countersIn(own);
+        EXPECT_EQ(rows.size(), 5U) << testing::PrintToString(own);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, StrangersTest, bothFileTypes(), fileTypeName);
 
 }  // namespace
 }  // namespace test

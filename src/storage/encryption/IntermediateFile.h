@@ -9,20 +9,28 @@
 
 namespace vorn::VnData {
 
-struct DecryptAes {
-    // Appends the text, which ends at the first zero byte; nothing without the key phrase.
-    static void decrypt(Storage::IInStream& in, Storage::OutStreamMemory& out);
-};
-
 struct IntermediateFile {
-    // What read() answers for a file that is something else, or is damaged.
+    // What check() and read() answer for a file that is something else.
     static constexpr Status kForeign = Code::kInvalidValue;
+
+    // No intermediate file is larger: a save with more text is written into several.
+    static constexpr uint32_t kLargestFile = 16 * 1024 * 1024;
 
     // Fills an empty file.
     static Status write(const std::string& name, const std::string& device, llvm::StringRef text);
 
-    // The last line of `text` is incomplete when the writing was cut short.
+    // Whether a file that bears a name of the series is one that the recorder wrote: its size in
+    // whole blocks up to kLargestFile, and its text whole lines, each ended by CR LF, followed only
+    // by the zeros that fill up the last block. A file that begins as a CSV file does is none. It
+    // reads one piece of the file at a time, and stops at the first sign of something else.
+    static Status check(const std::string& name, const std::string& device);
+
+    // Appends the text of a file that passes check(), and answers as check() does; what it
+    // appends of another file is no part of the recorder's.
     static Status read(const std::string& name, const std::string& device, std::string& text);
+
+private:
+    static Status scan_(const std::string& name, const std::string& device, std::string* text);
 };
 
 }  // namespace vorn::VnData

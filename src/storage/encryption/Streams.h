@@ -48,21 +48,35 @@ private:
     bool isClosed_ = false;
 };
 
-// Gives a whole file in one piece.
+// Gives a file in pieces of at most kPieceSize bytes, read through a buffer of its own, so that
+// reading a file takes no more memory whatever its size.
 class InStreamFile final : public IInStream {
 public:
+    static constexpr uint32_t kPieceSize = 4096;
+
     explicit InStreamFile(File& file) : file_(file) {}
 
     bool read(const void** data, uint32_t* length) override {
-        const bool wasRead = std::exchange(isRead_, true);
-        *data = wasRead ? nullptr : file_.content();
-        *length = *data == nullptr ? 0 : file_.size();
-        return wasRead;
+        const uint32_t size = file_.size();
+        const uint32_t piece = position_ < size ? std::min(kPieceSize, size - position_) : 0;
+        if (piece == 0 || status_ != 0) {
+            return true;
+        }
+        status_ = file_.readFromOffset(piece_, piece, position_);
+        position_ += piece;
+        *data = piece_;
+        *length = piece;
+        return status_ != 0;
     }
+
+    // That of the first read that failed, or 0.
+    Status status() const { return status_; }
 
 private:
     File& file_;
-    bool isRead_ = false;
+    uint32_t position_ = 0;
+    Status status_ = 0;
+    char piece_[kPieceSize];
 };
 
 // Fills the caller's buffer, and counts what does not fit.
