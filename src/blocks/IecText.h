@@ -11,9 +11,10 @@ namespace vorn::VnData {
 // As many characters of DeviceName as the recorder reads.
 inline constexpr size_t kLongestDeviceName = 50;
 
-// Up to `limit` characters of a STRING that may be unconnected or lack its terminator.
+// Up to `limit` bytes of a STRING that may be unconnected or lack its terminator, in whole
+// characters. The byte after them is read as well, which a STRING[limit] has room for.
 inline llvm::StringRef textOf(const char* string, size_t limit) {
-    return string == nullptr ? "" : llvm::StringRef(string, strnlen(string, limit));
+    return string == nullptr ? "" : fittingText({string, strnlen(string, limit + 1)}, limit);
 }
 
 template <size_t size>

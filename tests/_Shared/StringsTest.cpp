@@ -19,6 +19,33 @@ TEST(StringsTest, CopiesAreCutTerminatedAndCanBeChained) {
     EXPECT_STREQ(buffer, "abcx");
 }
 
+// "m³ä€" in UTF-8 and "m³" in Latin-1.
+TEST(StringsTest, ACutKeepsWholeCharacters) {
+    const struct {
+        const char* text;
+        size_t limit;
+        const char* kept;
+    } cases[] = {
+        {"m\xC2\xB3\xC3\xA4", 4, "m\xC2\xB3"},
+        {"m\xC2\xB3\xC3\xA4", 2, "m"},
+        {"m\xC2\xB3\xC3\xA4", 5, "m\xC2\xB3\xC3\xA4"},
+        {"\xE2\x82\xAC", 2, ""},
+        {"\xE2\x82\xAC", 1, ""},
+        {"\xF0\x9F\x94\xA5", 3, ""},
+        {"m\xB3x", 1, "m"},
+        {"m\xB3x", 2, "m\xB3"},
+        {"\xB3\xB3\xB3\xB3\xB3", 2, "\xB3\xB3"},
+        {"\xC3x", 1, "\xC3"},
+        {"abc", 0, ""},
+    };
+    for (const auto& [text, limit, kept] : cases) {
+        EXPECT_EQ(fittingText(text, limit), kept) << text << " at " << limit;
+    }
+    char cell[4];
+    copyCString(cell, "m\xC2\xB3\xC3\xA4", sizeof cell);
+    EXPECT_STREQ(cell, "m\xC2\xB3");
+}
+
 TEST(StringsTest, NumbersAreAppendedInTheirBase) {
     std::string text;
     appendUnsignedNumber(text, 0, 10);

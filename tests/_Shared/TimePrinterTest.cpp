@@ -61,6 +61,9 @@ TEST(TimePrinterTest, TheTextIsCutToItsBuffer) {
     EXPECT_EQ(printed(printer, "%L", 3), "");
     EXPECT_EQ(printed(printer, "%L", 4), "007");
     EXPECT_EQ(printed(printer, "%s", 6), "1709");
+    EXPECT_EQ(printed(printer, "%H \u00e4\u00e4%M", 6), "05 \u00e4");
+    EXPECT_EQ(printed(printer, "%H%\u00e4%M", 5), "05\u00e4");
+    EXPECT_EQ(printed(printer, "%H%\u00e4%M", 4), "05");
 
     char untouched = '#';
     EXPECT_EQ(printer.print("%Y", &untouched, 0), 0U);

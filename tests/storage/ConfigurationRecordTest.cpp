@@ -220,6 +220,7 @@ TEST_F(ConfigurationRecordTest, ValuesAreKeptCorrectedOrDerivedAsTheirSettingsNe
     const Show rows = rowsOf;
     const std::string a100(100, 'a');
     const std::string b101(101, 'b');
+    const std::string c98(98, 'c');
 
     // One record reads them all in turn, so each case also replaces what the one before left.
     const struct {
@@ -251,8 +252,8 @@ TEST_F(ConfigurationRecordTest, ValuesAreKeptCorrectedOrDerivedAsTheirSettingsNe
         {R"({"Format": {"Header": {"Row": [{"Text": "A"}, {"Text": ""}, {"Text": "C"}]}}})", rows,
          "A"},
         {R"({"Format": {"Header": {"Row": [{"Text": ")" + a100 + R"("}, {"Text": ")" + b101 +
-             R"(", "HorizontalRule": true}]}}})",
-         rows, a100 + " | " + std::string(99, 'b') + "-"},
+             R"(", "HorizontalRule": true}, {"Text": ")" + c98 + "\u00e4x" + R"("}]}}})",
+         rows, a100 + " | " + std::string(99, 'b') + "- | " + c98},
         {R"({"Format": {"Header": {"Row": [{"HorizontalRule": true}, {"Text": "B"}]}}})", rows, ""},
         {R"({"Format": {"Header": {"Row": [{"Text": "A"}]}}})", rows, "A"},
         {R"({"Format": {"Header": {}}})", rows, ""},

@@ -1,3 +1,4 @@
+#include "host/services/Display.h"
 #include "tests/system/Rig.h"
 
 namespace test {
@@ -379,6 +380,28 @@ TEST_F(RecordingTest, ADeviceIsNamedByTheFirstFiftyCharacters) {
     stop();
     EXPECT_EQ(recorder.StatusID, 0);
     EXPECT_EQ(countersIn({"../long/Log.csv"}), sequence(1, 2));
+}
+
+// Time stamps, file names and unit texts that are longer than their room lose whole characters.
+TEST_F(RecordingTest, TextsCutToTheirRoomKeepWholeCharacters) {
+    const std::string umlauts =
+        "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4";
+    strcpy(config.TimeStampPattern, ("%F %T.%L " + umlauts).c_str());
+    strcpy(config.FileNamePattern, ("%F_%F_%F_" + umlauts.substr(0, 18) + ".csv").c_str());
+    controller.services().display().setUnit("counter", vorn::MeasurementSystem::kMetric,
+                                            {1, 0, "Kilowattstunden/m\u00b3\u00e4", ""});
+    strcpy(tableScreen.Language, "en|metric");
+    table.Enable = true;
+    config.SaveInterval = 2000;
+    enable();
+    startAtOne();
+    run(210);
+
+    const std::string name = "2024-03-07_2024-03-07_2024-03-07_" + umlauts.substr(0, 18) + ".csv";
+    EXPECT_EQ(recorder.Info.CurrentFileName, name.substr(0, 49));
+    EXPECT_EQ(tableScreen.Table.PV[0].Unit, std::string("Kilowattstunden/m\u00b3"));
+    EXPECT_EQ(tableScreen.Table.TimeStamp[0], "2024-03-07 05:04:03.050 " + umlauts.substr(0, 24));
+    EXPECT_EQ(rowsOf(name)[0][0], "2024-03-07 05:04:03.050 " + umlauts.substr(0, 24));
 }
 
 TEST_F(RecordingTest, ATimedSaveThatIsRefusedShows) {

@@ -109,6 +109,19 @@ TEST_F(RegistrationTest, NameUnitAndDescriptionAreCutToTheirLengths) {
                 HasSubstr(";" + description.substr(0, 50) + " [" + unit.substr(0, 20) + "];\r\n"));
 }
 
+// A cut that would divide a character leaves it out whole.
+TEST_F(RegistrationTest, UnitAndDescriptionAreCutInWholeCharacters) {
+    const std::string description = std::string(49, 'd') + "\u00fc";
+    enable();
+    add("counter", "Kilowattstunden/m\u00b3\u00e4", description.c_str());
+    run(2);
+    start();
+    run();
+    stop();
+    EXPECT_THAT(readFile(files / "Log.csv"),
+                HasSubstr(";" + std::string(49, 'd') + " [Kilowattstunden/m\u00b3];\r\n"));
+}
+
 TEST_F(RegistrationTest, WithoutAPvTheRecorderSaysSo) {
     enable();
     start();

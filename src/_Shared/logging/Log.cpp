@@ -6,6 +6,7 @@
 #include "_Shared/logging/LocalLog.h"
 #include "_Shared/services/WeakServiceRef.h"
 #include "_Shared/startup/ExitList.h"
+#include "_Shared/strings/Strings.h"
 #include "platform/Logbooks.h"
 
 namespace vorn::Internal {
@@ -46,8 +47,10 @@ public:
     void createAndSend(Status eventId, IRegistry* registry, const char* source, const char* format,
                        va_list arguments) const {
         if (const Log::EventRef event = create(eventId, registry, source)) {
-            char text[kTextSize] = "";
+            // One byte more than is kept tells whether the cut divides a character.
+            char text[kTextSize + 1] = "";
             std::vsnprintf(text, sizeof text, format, arguments);
+            text[fittingText(text, kTextSize - 1).size()] = '\0';
             send(event.with(text));
         }
     }

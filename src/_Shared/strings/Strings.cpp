@@ -1,5 +1,6 @@
 #include "_Shared/strings/Strings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,16 @@ namespace vorn {
 namespace {
 
 constexpr int kFormatBufferSize = 1024;
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// How many bytes a character takes that begins with this byte.
+size_t sequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
 
 bool matches(char character, char patternCharacter, bool caseSensitive) {
     const auto lower = [](unsigned char c) { return std::tolower(c); };
@@ -35,14 +46,32 @@ void stringAppendVT(Text& destination, const char* format, va_list arguments) {
 
 }  // namespace
 
+// A cut divides a character when the first byte left out continues one whose beginning, at most
+// three bytes before, announces more bytes than lie before the cut.
+llvm::StringRef fittingText(llvm::StringRef text, size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    if (isContinuation(text[limit])) {
+        for (size_t back = 1; back <= std::min<size_t>(3, limit); ++back) {
+            if (!isContinuation(text[limit - back])) {
+                return text.take_front(sequenceLength(text[limit - back]) > back ? limit - back
+                                                                                 : limit);
+            }
+        }
+    }
+    return text.take_front(limit);
+}
+
+// The source is read up to the byte after the room, to see whether the cut divides a character.
 char* copyCString(char* destination, const char* source, size_t size) {
     if (size == 0) {
         return destination;
     }
-    const size_t length = strnlen(source, size - 1);
-    std::memmove(destination, source, length);
-    destination[length] = '\0';
-    return destination + length;
+    const llvm::StringRef copied = fittingText({source, strnlen(source, size)}, size - 1);
+    std::memmove(destination, copied.data(), copied.size());
+    destination[copied.size()] = '\0';
+    return destination + copied.size();
 }
 
 // On a mismatch it is enough to let the latest '*' take one character more.

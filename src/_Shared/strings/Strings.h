@@ -12,8 +12,13 @@
 
 namespace vorn {
 
-// Copies what fits into `size` bytes and terminates it. Answers the address of the terminator, so
-// that calls can be chained. A size of 0 writes nothing.
+// The longest beginning of `text` that has at most `limit` bytes and divides no UTF-8 character.
+// Every cut of a text at a count of bytes goes through here. A byte that is not part of a UTF-8
+// character counts as a character of its own, so that Latin-1 texts are cut as before.
+llvm::StringRef fittingText(llvm::StringRef text, size_t limit);
+
+// Copies what fits into `size` bytes, in whole characters, and terminates it. Answers the address
+// of the terminator, so that calls can be chained. A size of 0 writes nothing.
 char* copyCString(char* destination, const char* source, size_t size);
 
 // Appends the digits to a string or a small string; `base` is 2 to 16.

@@ -5,6 +5,7 @@
 
 #include "_Shared/services/Com.h"
 #include "_Shared/startup/ExitList.h"
+#include "_Shared/strings/Strings.h"
 
 namespace vorn {
 
@@ -14,7 +15,7 @@ using llvm::StringRef;
 
 void ArrayDestinationObserver::onText(StringRef text) {
     if (!destination_.empty()) {
-        const StringRef fitting = text.take_front(destination_.size() - 1);
+        const StringRef fitting = fittingText(text, destination_.size() - 1);
         *std::copy(fitting.begin(), fitting.end(), destination_.begin()) = '\0';
     }
 }

@@ -1,9 +1,13 @@
 #include "_Shared/time/TimePrinter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string_view>
+
+#include "_Shared/strings/Strings.h"
 
 namespace vorn {
 
@@ -22,6 +26,15 @@ public:
     void put(char character) {
         if (position_ != end_) {
             *position_++ = character;
+        }
+    }
+
+    // Whole characters only; after one that does not fit, nothing more is written.
+    void text(std::string_view run) {
+        const llvm::StringRef fitting = fittingText({run.data(), run.size()}, end_ - position_);
+        position_ = std::copy(fitting.begin(), fitting.end(), position_);
+        if (fitting.size() < run.size()) {
+            end_ = position_;
         }
     }
 
@@ -113,10 +126,13 @@ uint32_t TimePrinter::print_(const char* pattern, char* buffer, uint32_t size, b
 void TimePrinter::printPattern_(const char* pattern, Output& out) {
     for (const char* next = pattern; *next != '\0'; ++next) {
         if (*next != '%') {
-            out.put(*next);
-        } else if (next[1] != '\0') {
+            const size_t length = std::strcspn(next, "%");
+            out.text({next, length});
+            next += length - 1;
+        } else if (next[1] != '\0' && static_cast<unsigned char>(next[1]) < 0x80) {
             printLetter_(*++next, out);
         }
+        // A character of more than one byte after '%' stands for itself, as text.
     }
 }
 

@@ -3,6 +3,7 @@
 #include <llvm/ADT/StringSwitch.h>
 
 #include "_Shared/logging/Log.h"
+#include "_Shared/strings/Strings.h"
 #include "storage/configuration/Secrets.h"
 
 namespace vorn::VnData {
@@ -67,7 +68,7 @@ std::vector<HeaderRow> readRows(IConfigReader& reader) {
             break;
         }
         if (row.text.size() > kLongestRow) {
-            row.text.resize(kLongestRow - 1);
+            row.text.resize(fittingText(row.text, kLongestRow - 1).size());
         }
         rows.push_back(std::move(row));
     }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "_Shared/strings/Strings.h"
 #include "storage/files/FileUtilities.h"
 
 namespace vorn::VnData {
@@ -33,7 +34,7 @@ std::string GuardedWriter::getFileName() {
 
 void GuardedWriter::copyFileName(char* buffer, uint32_t size) {
     const std::scoped_lock lock(destination_.mutex);
-    const llvm::StringRef name = shownName_.substr(0, size - 1);
+    const llvm::StringRef name = fittingText(shownName_, size - 1);
     *std::copy(name.begin(), name.end(), buffer) = '\0';
 }
 
