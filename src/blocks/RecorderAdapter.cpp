@@ -273,7 +273,8 @@ void VnDataRecorderAdapter::updateSaveExportStatus_() {
         }
     } else if (wasExport) {
         fb()->SnapShotDone = true;
-    } else if (!recordCommand_.hasHighLevel() && isBufferEmpty_()) {
+    } else if (!recordCommand_.hasHighLevel() && isBufferEmpty_() && !recorder_->convertPending()) {
+        // The document of the text that waits still belongs to this series.
         recorder_->unregisterPendingPv();
         recorder_->reset(false);
         clearInfoStruct_();

@@ -83,7 +83,10 @@ void ConfigCallback::onData(const char* configuration, const char* section, ICon
         return;
     }
     record_.read(configuration, reader);
-    if (!recorder_.isRecording()) {
+    // A recording that has ended is not finished while its rows or its document wait: the new
+    // series begins once they are written.
+    if (!recorder_.isRecording() && recorder_.getCurrentBufferEntries() == 0 &&
+        !recorder_.convertPending()) {
         recorder_.reset(false);
     }
 }

@@ -7,7 +7,8 @@
 
 namespace vorn::VnData {
 
-// Reads the record again when its section changes, and has an idle recorder start afresh.
+// Reads the record again when its section changes, and has an idle recorder start afresh once its
+// last recording is written.
 class ConfigCallback final : public IConfigCallback {
 public:
     ConfigCallback(IRecorderConfiguration& record, InfoProvider& info, IDataRecorder& recorder)
