@@ -138,6 +138,7 @@ Status DataRecorder::start() {
 
     isRecording_ = true;
     hasReadValues_ = false;
+    hasTakenRow_ = false;
     currentValues_.resize(columns_().size());
     lastValues_.reserve(columns_().size());
     viewBuffer_->clear();

@@ -91,7 +91,8 @@ private:
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }
 
-    VNDATA_HOT Status read_(bool statisticsOnChangeOnly);
+    VNDATA_HOT Status read_(Counting counting);
+    void countUnchanged_();
     VNDATA_HOT Status push_();
     // Takes a row that the record buffer holds now into the view buffer and the counts.
     VNDATA_HOT Status show_(std::span<const Value> row);
@@ -145,6 +146,7 @@ private:
     std::vector<Value> currentValues_;
     std::vector<Value> lastValues_;
     bool hasReadValues_ = false;  // in this recording
+    bool hasTakenRow_ = false;    // in this recording
     // The columns with limits in this recording, and how many of them are not kept, so that the
     // alarm changes only when the first violation begins or the last ends.
     std::vector<Probe*> followed_;
@@ -163,7 +165,7 @@ private:
     std::atomic<bool> isRecording_ = false;
     std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
     std::atomic<uint32_t> pvCount_ = 0;
-    uint32_t generation_ = 1;  // of the columns, for ColumnRef
+    uint32_t generation_ = 1;             // of the columns, for ColumnRef
     std::atomic<uint32_t> rowWidth_ = 1;  // entries: one for each column, the time stamp's too
 };
 

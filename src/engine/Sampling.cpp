@@ -25,10 +25,10 @@ Status DataRecorder::logByTrigger() {
     const std::span<Value> row =
         getCntOfPV() == 0 ? std::span<Value>() : recordBuffer_->reserveRow(columns_().size());
     if (row.empty()) {
-        const Status status = read_(false);
+        const Status status = read_(Counting::Every);
         return status < 0 ? status : push_();
     }
-    columns_().sample(row, false);
+    columns_().sample(row, Counting::Every);
     hasReadValues_ = true;
     recountAll_();
     recordBuffer_->commitRow(row.size());
@@ -40,25 +40,42 @@ Status DataRecorder::logByValue() {
     if (!isRecording_) {
         return 0;
     }
-    if (const Status status = read_(true); status < 0) {
+    // The first call has nothing to compare with and takes no row, so it counts nothing.
+    const bool isFirst = lastValues_.size() != currentValues_.size();
+    if (const Status status = read_(isFirst ? Counting::None : Counting::Changed); status < 0) {
         return status;
     }
-    // The first call has nothing to compare with, and the time stamp always differs.
-    const bool hasChanged =
-        !lastValues_.empty() &&
-        !std::equal(currentValues_.begin() + 1, currentValues_.end(), lastValues_.begin() + 1);
+    // The time stamp always differs.
+    const bool hasChanged = !isFirst && !std::equal(currentValues_.begin() + 1,
+                                                    currentValues_.end(), lastValues_.begin() + 1);
     lastValues_ = currentValues_;
-    return hasChanged ? push_() : 0;
+    if (!hasChanged) {
+        return 0;
+    }
+    if (!hasTakenRow_) {
+        countUnchanged_();
+    }
+    return push_();
 }
 
-Status DataRecorder::read_(bool statisticsOnChangeOnly) {
+Status DataRecorder::read_(Counting counting) {
     if (getCntOfPV() == 0) {
         return vnDATA_ERR_NO_PV_REGISTERED;
     }
-    columns_().sample(currentValues_, statisticsOnChangeOnly);
+    columns_().sample(currentValues_, counting);
     hasReadValues_ = true;
     recountAll_();
     return 0;
+}
+
+// The first row of a recording holds every value, and a value that has not changed since the
+// first call has not been counted yet.
+void DataRecorder::countUnchanged_() {
+    for (const auto& column : columns_().all()) {
+        if (!column->hasChanged()) {
+            column->updateStatistics(column->numericToDouble(column->probe().last));
+        }
+    }
 }
 
 Status DataRecorder::push_() {
@@ -71,6 +88,7 @@ Status DataRecorder::push_() {
 
 Status DataRecorder::show_(std::span<const Value> row) {
     hasSampled_ = true;
+    hasTakenRow_ = true;
     if (viewBuffer_ != recordBuffer_ && !viewBuffer_->pushRow(row)) {
         recordingAborted_.raise();
         return vnDATA_ERR_RECORD_FAILURE;

@@ -260,6 +260,79 @@ TEST_F(ScreensTest, AMissingScreenOrRecorderDoesNoHarm) {
     EXPECT_STREQ(lines.Data[0].Name, "");
 }
 
+// Minimum, maximum, mean, range and deviation of the population.
+std::vector<double> figuresOf(const std::vector<double>& values) {
+    if (values.empty()) {
+        return std::vector<double>(5, 0);
+    }
+    const auto [minimum, maximum] = std::minmax_element(values.begin(), values.end());
+    double sum = 0;
+    for (const double value : values) {
+        sum += value;
+    }
+    const double mean = sum / static_cast<double>(values.size());
+    double squares = 0;
+    for (const double value : values) {
+        squares += (value - mean) * (value - mean);
+    }
+    return {*minimum, *maximum, mean, *maximum - *minimum,
+            std::sqrt(squares / static_cast<double>(values.size()))};
+}
+
+// A row taken on a change adds the values that changed since the row before, and the first row
+// adds all; so with one column that changes at a time, each column's figures are those of its
+// cells. The value that the first call of a change recording reads, and takes no row for, is in
+// none of them.
+TEST_F(RigTest, TheStatisticsAreThoseOfTheRowsRecordedInEveryModeWithAChangeOfValue) {
+    LREAL level = 0;
+    DINT steady = 42;
+    controller.declare("level", &level, IecTypeEnum::Lreal);
+    controller.declare("steady", &steady, IecTypeEnum::Dint);
+    add("level");
+    add("steady");
+    config.AutoSave = false;
+    statistics.Enable = true;
+    enable();
+    recorder.SamplingTime = 40;
+    process = [&] {
+        // The trigger rises in cycles 2 and 6, time is up in 4 and 8, the level changes in 3, 5
+        // and 7.
+        recorder.Trigger = counter == 2 || counter == 6;
+        constexpr LREAL kLevels[] = {1000, 1000, 1000, 5, 5, 7.5, 7.5, 6, 6};
+        level = kLevels[std::min<size_t>(counter, std::size(kLevels) - 1)];
+    };
+
+    for (const auto mode : {vnDATA_RECORD_MODE_VALUE, vnDATA_RECORD_MODE_TIME_VALUE,
+                            vnDATA_RECORD_MODE_TRIGGER_VALUE, vnDATA_RECORD_MODE_TIME_TRIG_VAL}) {
+        recorder.RecordMode = mode;
+        counter = -1;
+        start();
+        run(10);
+        stop();
+
+        std::vector<double> cells[2];
+        for (const auto& row : rowsOf("Log.csv")) {
+            for (size_t column = 0; column < 2; ++column) {
+                std::string text = row[column + 1];
+                std::replace(text.begin(), text.end(), ',', '.');
+                cells[column].push_back(std::stod(text));
+            }
+        }
+        const bool isTriggered =
+            mode == vnDATA_RECORD_MODE_TRIGGER_VALUE || mode == vnDATA_RECORD_MODE_TIME_TRIG_VAL;
+        EXPECT_EQ(std::count(cells[0].begin(), cells[0].end(), 1000), isTriggered ? 1 : 0)
+            << "mode " << mode;
+        for (size_t column = 0; column < 2; ++column) {
+            const auto& line = statisticsScreen.Table.Data[column];
+            EXPECT_THAT((std::vector{line.Minimum, line.Maximum, line.Mean, line.Range,
+                                     line.StandardDeviation}),
+                        testing::Pointwise(DoubleNear(1e-12), figuresOf(cells[column])))
+                << "mode " << mode << ", " << line.Name;
+        }
+        std::filesystem::remove(files / "Log.csv");
+    }
+}
+
 template <class Screen>
 struct Fenced {
     bool isIntact() const {

@@ -74,7 +74,7 @@ void ColumnList::setLimits(double lower, double upper, llvm::StringRef name,
 
 // Only the probes of one registration lie together, and a cycle has gone by since any was last
 // touched, so each is asked for a few columns before its turn.
-void ColumnList::sample(std::span<Value> row, bool statisticsOnChangeOnly) const {
+void ColumnList::sample(std::span<Value> row, Counting counting) const {
     constexpr size_t kAhead = 8;
     const size_t count = probes_.size();
     std::for_each_n(probes_.begin(), std::min(count, kAhead), prefetch);
@@ -82,7 +82,7 @@ void ColumnList::sample(std::span<Value> row, bool statisticsOnChangeOnly) const
         if (position + kAhead < count) {
             prefetch(probes_[position + kAhead]);
         }
-        probes_[position]->sample(row[position], statisticsOnChangeOnly);
+        probes_[position]->sample(row[position], counting);
     }
     // What lies behind the end of a text is not a part of it.
     for (const uint32_t position : continuations_) {

@@ -56,7 +56,7 @@ public:
     uint32_t fingerprint() const { return hash_ == 0 ? 1 : hash_; }
 
     // Reads all PVs into `row`, which has size() entries, and keeps the statistics.
-    VNDATA_HOT void sample(std::span<Value> row, bool statisticsOnChangeOnly) const;
+    VNDATA_HOT void sample(std::span<Value> row, Counting counting) const;
 
     // Append CSV lines. Without a converter, values and units are as registered.
     void printDescriptions(llvm::StringRef separator, UnitConverter* converter,

@@ -53,7 +53,8 @@ void PvCollection::removeAll(const llvm::DenseSet<llvm::StringRef>& names) {
 void PvCollection::getCurrentNumericValues(std::vector<Value>& values, bool& limitFlag,
                                            bool statisticsOnChangeOnly) {
     values.resize(values.size() + list_->size());
-    list_->sample(std::span(values).last(list_->size()), statisticsOnChangeOnly);
+    list_->sample(std::span(values).last(list_->size()),
+                  statisticsOnChangeOnly ? Counting::Changed : Counting::Every);
     limitFlag = limitFlag || std::ranges::any_of(data(), [](const Column& column) {
                     return column->limitStatus() != DataRecorderLimits::Status::Within;
                 });

@@ -80,9 +80,10 @@ public:
     }
 
 private:
-    VNDATA_HOT static void sample_(Probe& probe, Value& entry, bool statisticsOnChangeOnly) {
+    VNDATA_HOT static void sample_(Probe& probe, Value& entry, Counting counting) {
         const Value value = Encoding::read(probe.address, probe.pieceLength);
-        if (!statisticsOnChangeOnly || !Encoding::equal(value, probe.last)) {
+        if (counting == Counting::Every ||
+            (counting == Counting::Changed && !Encoding::equal(value, probe.last))) {
             probe.statistics.update(probe.factor * Encoding::number(value));
         }
         probe.previous = probe.last;

@@ -5,17 +5,22 @@
 
 namespace vorn::VnData {
 
+// Which of the values that a sample reads enter the statistics.
+enum class Counting : uint8_t {
+    Every,
+    Changed,  // those that differ from the value that the column read before
+    None,
+};
+
 // All that a sample of one column touches, and all that rating it against the column's limits does,
 // kept together in exactly two cache lines. The column's value type sets it up. Belongs to the
 // cyclic task.
 struct alignas(64) Probe {
-    using Sampler = void (*)(Probe& probe, Value& entry, bool statisticsOnChangeOnly);
+    using Sampler = void (*)(Probe& probe, Value& entry, Counting counting);
     using Rater = DataRecorderLimits::Status (*)(const Probe& probe);
 
     // Reads the PV into `entry` and counts it into the statistics.
-    void sample(Value& entry, bool statisticsOnChangeOnly) {
-        sampler(*this, entry, statisticsOnChangeOnly);
-    }
+    void sample(Value& entry, Counting counting) { sampler(*this, entry, counting); }
 
     // The last value against the limits; a type without limits has no rater.
     DataRecorderLimits::Status limitStatus() const {
