@@ -123,6 +123,33 @@ TEST_F(RigTest, EachRecordModeTakesExactlyItsRows) {
     }
 }
 
+TEST_F(RigTest, AChangeOfValueIsAChangeOfAnyBit) {
+    REAL real = 1.5F;
+    LREAL lreal = 1e9;
+    controller.declare("real", &real, IecTypeEnum::Real);
+    controller.declare("lreal", &lreal, IecTypeEnum::Lreal);
+    add("real");
+    add("lreal");
+    recorder.RecordMode = vnDATA_RECORD_MODE_VALUE;
+    enable();
+    process = [&] {
+        if (counter == 3) {
+            real = std::nextafter(real, 2.0F);
+        } else if (counter == 5) {
+            lreal = std::nextafter(lreal, 0.0);
+        } else if (counter == 7) {
+            lreal = real = 0;
+        } else if (counter == 8) {
+            real = -real;
+        }
+    };
+    start();
+    counter = 0;
+    run(10);
+    stop();
+    EXPECT_EQ(rowsOf("Log.csv").size(), 4U);
+}
+
 TEST_F(RecordingTest, SavesOnTheIntervalAndAtTheEndAndShowsItsProgress) {
     config.SaveInterval = 2000;
     enable();
