@@ -22,8 +22,9 @@ bool isCsvFile(const Destination& destination, const std::string& name) {
 
 FileWriter::FileWriter(const Destination& destination, const SeriesRules& rules,
                        uint32_t fileNumber)
-    : RotatingWriter(destination, rules, fileNumber,
-                     [&](const std::string& name) { return isCsvFile(destination, name); }),
+    : RotatingWriter(
+          destination, rules, fileNumber,
+          [destination](const std::string& name) { return isCsvFile(destination, name); }),
       pattern_(rules.pattern) {}
 
 void FileWriter::prepare(const std::string& data, const std::string& header,

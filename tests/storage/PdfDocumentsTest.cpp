@@ -170,12 +170,13 @@ TEST_F(PdfDocumentsTest, WaitingFilesAreTakenOverAfterARestartAndOthersAreLeftAl
     build();
     ASSERT_EQ(save(rows(20, 5), true), 0);
 
+    // A document of the pattern may be one of an earlier series: the ring goes on after it.
     Names left = filesOnDisk();
     std::erase_if(left, [&](const std::string& it) { return strangers.contains(it); });
-    ASSERT_EQ(left, Names{"Log.pdf"});
-    EXPECT_THAT(absent(cellsOf(rows(0, 5) + rows(10, 5) + rows(20, 5)), words("Log.pdf")),
+    ASSERT_EQ(left, Names{"Log_9.pdf"});
+    EXPECT_THAT(absent(cellsOf(rows(0, 5) + rows(10, 5) + rows(20, 5)), words("Log_9.pdf")),
                 IsEmpty());
-    EXPECT_THAT(words("Log.pdf"), Not(Contains("05:04:10050")));
+    EXPECT_THAT(words("Log_9.pdf"), Not(Contains("05:04:10050")));
     for (const auto& [name, content] : strangers) {
         EXPECT_EQ(readFile(files / name), content);
     }

@@ -61,11 +61,29 @@ protected:
     std::vector<int> accepted;
 };
 
+class RingOfFilesTest : public testing::TestWithParam<VnDataFileTypeEnum>, protected Ring {
+protected:
+    RingOfFilesTest() : Ring(GetParam()) {}
+};
+
 // With the parameter, a configuration is saved in the call in which the recording ends.
 class RingOfDocumentsTest : public testing::TestWithParam<bool>, protected Ring {
 protected:
     RingOfDocumentsTest() : Ring(vnDATA_FILE_TYPE_PDF) {}
 };
+
+TEST_P(RingOfFilesTest, TheRingKeepsItsBoundAcrossRecordingsAndANewEnable) {
+    enable();
+    for (int recording = 0; recording < 3; ++recording) {
+        if (recording == 2) {
+            disable();
+            enable();
+        }
+        record(700);
+        EXPECT_EQ(seriesOn(files, GetParam()).size(), 3U) << "after recording " << recording;
+    }
+    expectTheNewestRows(400);
+}
 
 // A timed save whose text is left waiting for a document, and the recording ends in the next call:
 // the last document still belongs to the ring of this recording.
@@ -92,6 +110,7 @@ TEST_P(RingOfDocumentsTest, ARecordingThatEndsRightAfterASaveEndsItsRingWell) {
     expectTheNewestRows(400);
 }
 
+INSTANTIATE_TEST_SUITE_P(Both, RingOfFilesTest, bothFileTypes(), fileTypeName);
 INSTANTIATE_TEST_SUITE_P(Ending, RingOfDocumentsTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithASavedConfiguration" : "Plainly";

@@ -8,9 +8,11 @@
 namespace vorn::VnData {
 
 void FileCreator::init(uint32_t max, KindTest isOwnKind) {
-    const ListFiles& listing = destination_.listFiles;
-    const uint32_t count = std::min(counter_.currentValue(), max);
-    takeOver(listing.read(rules_.pattern, count == 0 ? 0 : UINT32_MAX), isOwnKind, count);
+    takeOver(destination_.listFiles, isOwnKind, std::min(counter_.currentValue(), max));
+}
+
+void FileCreator::takeOver(const ListFiles& listing, KindTest isOwnKind, uint32_t max) {
+    takeOver(listing.read(rules_.pattern, max == 0 ? 0 : UINT32_MAX), isOwnKind, max);
     if (haveFile_) {
         const ListFiles::Selection series = listing.madeFrom(rules_.pattern);
         superseded_ = !series.empty() && series.back()->name != names_.back();
@@ -160,9 +162,9 @@ void FiniteFileCreator::makeRoom() {
 
 RingBufferFileCreator::RingBufferFileCreator(const Destination& destination,
                                              const SeriesRules& rules, const Counter& counter,
-                                             KindTest isOwnKind)
-    : FileCreator(destination, rules, counter) {
-    init(rules.maxFiles, isOwnKind);
+                                             KeptKindTest isOwnKind)
+    : FileCreator(destination, rules, counter), isOwnKind_(std::move(isOwnKind)) {
+    init(rules.maxFiles, isOwnKind_);
 }
 
 Status RingBufferFileCreator::execute(uint32_t length, std::string& name, uint32_t& size) {
@@ -173,10 +175,19 @@ bool RingBufferFileCreator::newFileIsNeeded(uint32_t length, uint32_t& size, con
     return sizeLimitReached(length, size, name);
 }
 
+// By the files held rather than by those counted, so that those of earlier series count too.
 void RingBufferFileCreator::makeRoom() {
-    if (countLimitReached() && names_.size() > 1) {
+    while (names_.size() > std::max(rules_.maxFiles, 1U)) {
         deleteOldest();
     }
+}
+
+void RingBufferFileCreator::takeOverSeries() {
+    DirReadX reader(destination_.device);
+    ListFiles listing(reader);
+    listing.read();
+    names_.clear();
+    takeOver(listing, isOwnKind_, rules_.maxFiles);
 }
 
 AlwaysNew::AlwaysNew(const Destination& destination, const std::string& pattern,

@@ -4,6 +4,8 @@
 
 #include <llvm/ADT/STLFunctionalExtras.h>
 
+#include <functional>
+
 #include "_Shared/components/Hot.h"
 #include "model/Counters.h"
 #include "storage/files/Destination.h"
@@ -12,6 +14,9 @@ namespace vorn::VnData {
 
 // Tells a writer's own kind of file from others that have a name of its pattern.
 using KindTest = llvm::function_ref<bool(const std::string& name)>;
+
+// The same, for a creator that takes over files again later.
+using KeptKindTest = std::function<bool(const std::string& name)>;
 
 class FileCreator {
 public:
@@ -45,6 +50,10 @@ public:
 protected:
     // Takes over up to `max` files from before a restart, but no more than were counted.
     void init(uint32_t max, KindTest isOwnKind);
+
+    // Takes over the newest `max` files of the pattern in the listing, and the newest of them as
+    // the current file.
+    void takeOver(const ListFiles& listing, KindTest isOwnKind, uint32_t max);
     void takeOver(const ListFiles::Selection& files, KindTest isOwnKind, uint32_t max);
 
     Status perform(uint32_t length, std::string& name, uint32_t& size);
@@ -77,16 +86,23 @@ public:
     void makeRoom() override;
 };
 
-// At the count limit, deletes the oldest file for each one that it begins.
+// Holds up to the count limit, and deletes the oldest file for each one that it begins beyond.
 class RingBufferFileCreator final : public FileCreator {
 public:
     RingBufferFileCreator(const Destination& destination, const SeriesRules& rules,
-                          const Counter& counter, KindTest isOwnKind);
+                          const Counter& counter, KeptKindTest isOwnKind);
 
     Status execute(uint32_t length, std::string& name, uint32_t& size) override;
     bool isFull(uint32_t /*length*/, uint32_t /*size*/) const override { return false; }
     bool newFileIsNeeded(uint32_t length, uint32_t& size, const char* name) override;
     void makeRoom() override;
+
+    // A new series takes over the files of the pattern that the device holds now, as a restart
+    // does, so that the ring stays within its count across recordings. Lists the device.
+    void takeOverSeries();
+
+private:
+    const KeptKindTest isOwnKind_;
 };
 
 // Begins a file for every write and holds them all until it is told to let go. After a restart it

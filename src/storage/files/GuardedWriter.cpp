@@ -99,7 +99,7 @@ void GuardedWriter::publish() {
 }
 
 RotatingWriter::RotatingWriter(const Destination& destination, const SeriesRules& rules,
-                               uint32_t fileNumber, KindTest isOwnKind)
+                               uint32_t fileNumber, const KeptKindTest& isOwnKind)
     : GuardedWriter(destination, fileNumber),
       finite_(destination, rules, fileNumber_, isOwnKind),
       ring_(destination, rules, fileNumber_, isOwnKind) {
@@ -115,6 +115,9 @@ void RotatingWriter::onReset(bool ringBuffer) {
     finite_.reset();
     ring_.reset();
     creator_ = ringBuffer ? static_cast<FileCreator*>(&ring_) : &finite_;
+    if (ringBuffer) {
+        ring_.takeOverSeries();
+    }
 }
 
 }  // namespace vorn::VnData

@@ -83,7 +83,7 @@ public:
 
 protected:
     RotatingWriter(const Destination& destination, const SeriesRules& rules, uint32_t fileNumber,
-                   KindTest isOwnKind);
+                   const KeptKindTest& isOwnKind);
 
     FileCreator& creator() final { return *creator_; }
     void onReset(bool ringBuffer) override;
