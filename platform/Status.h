@@ -68,6 +68,7 @@ constexpr Status fromOsStatus(uint16_t status) {
     CODE(PasswordUnreadable,           0xC0900412) \
     CODE(PasswordsInvalid,             0xC0900413) \
     CODE(OutOfMemory,                  0xC0900414) \
+    CODE(PasswordsAlike,               0xC0900415) \
     CODE(UnknownConfiguration,         0xC09005F0) \
     CODE(NoUnitText,                   0x40900610) \
     CODE(PvTypePassedOver,             0x8090089D) \

@@ -6,6 +6,7 @@
 #include "_Shared/logging/Log.h"
 #include "engine/buffers/Fifo.h"
 #include "storage/configuration/RecorderConfiguration.h"
+#include "storage/pdf/CreatePdf.h"
 
 namespace vorn::VnData {
 
@@ -113,7 +114,7 @@ void DataRecorder::initializeViews_() {
 }
 
 Status DataRecorder::start() {
-    if (const Status status = checkSecrets_(); status < 0) {
+    if (const Status status = checkSecrets_(true); status < 0) {
         return status;
     }
     items_->reconfigure();
@@ -185,12 +186,20 @@ void DataRecorder::claimRecordBuffer_() {
     recordBuffer_->setFingerprint(columns_().fingerprint());
 }
 
-Status DataRecorder::checkSecrets_() {
+// A start tells why it is refused; a save only when it is the first refused for that reason, since
+// a due save is asked for again in every call.
+Status DataRecorder::checkSecrets_(bool isStart) {
+    Status refusal = 0;
     if (files_->writesPdf() && !configuration_->checkPasswordValidity()) {
-        Log::event(Code::kPasswordsInvalid, info_.registry).send();
-        return vnDATA_ERR_RECORD_FAILURE;
+        refusal = Code::kPasswordsInvalid;
+    } else if (files_->writesPdf() && !CreatePdf::arePasswordsDistinct(*configuration_)) {
+        refusal = Code::kPasswordsAlike;
     }
-    return 0;
+    if (refusal != 0 && (isStart || refusal != secretsRefusal_)) {
+        Log::event(refusal, info_.registry).send();
+    }
+    secretsRefusal_ = refusal;
+    return refusal == 0 ? vnDATA_NO_ERROR : vnDATA_ERR_RECORD_FAILURE;
 }
 
 bool DataRecorder::isRecordingDone() {

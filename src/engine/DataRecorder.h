@@ -86,7 +86,7 @@ private:
     Status planSaves_();
     void claimRecordBuffer_();
     void publishSettings_();
-    Status checkSecrets_();
+    Status checkSecrets_(bool isStart);
     VNDATA_HOT IStorageWriter& shownWriter_();
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }
@@ -152,6 +152,7 @@ private:
     std::vector<Probe*> followed_;
     uint32_t violated_ = 0;
     uint32_t invalid_ = 0;
+    Status secretsRefusal_ = 0;  // why the last start or save was refused for its secrets
     LatchedAlarm recordingCompleted_{alarms_, 0, "RecordingCompleted"};
     LatchedAlarm recordingAborted_{alarms_, 1, "RecordingAborted"};
     LatchedAlarm limitViolated_{alarms_, 2, "LimitViolated"};

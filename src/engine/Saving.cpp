@@ -35,7 +35,7 @@ bool DataRecorder::convertPending() {
 }
 
 Status DataRecorder::saveValues(IAsyncResult* result, bool isExport) {
-    if (const Status status = checkSecrets_(); status < 0) {
+    if (const Status status = checkSecrets_(false); status < 0) {
         return status;
     }
     if (device_.empty()) {

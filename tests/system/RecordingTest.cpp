@@ -372,6 +372,55 @@ TEST_F(RecordingTest, PdfRecordingIsRefusedWithoutItsSecrets) {
     EXPECT_EQ(events().count(vorn::Code::kPasswordsInvalid), 1U);
 }
 
+// A document's cipher reads no more than 32 characters of a password, and owner and user password
+// must differ there.
+TEST_F(RecordingTest, PdfRecordingIsRefusedWithPasswordsThatAreAlike) {
+    const std::string stem(32, 'p');
+    const std::pair<std::string, std::string> cases[] = {{"Same", "Same"},
+                                                         {stem + "owner", stem + "user"}};
+    config.Format.FileType = vnDATA_FILE_TYPE_PDF;
+    for (const auto& [owner, user] : cases) {
+        strcpy(config.Format.OwnerPassword, owner.c_str());
+        strcpy(config.Format.UserPassword, user.c_str());
+        enable();
+        start();
+        run(3);
+        EXPECT_EQ(recorder.StatusID, vnDATA_ERR_RECORD_FAILURE) << owner;
+        EXPECT_FALSE(recorder.Recording);
+        stop();
+        disable();
+    }
+    EXPECT_EQ(events().count(vorn::Code::kPasswordsAlike), 2U);
+    EXPECT_EQ(events().count(vnDATA_ERR_FILE_SYSTEM), 0U);
+}
+
+// Passwords saved during a recording count for its saves: a save with passwords alike is refused,
+// and said so once; the rows wait for passwords that can be used.
+TEST_F(RecordingTest, SavesWithPasswordsThatAreAlikeWaitAndSaySoOnce) {
+    config.Format.FileType = vnDATA_FILE_TYPE_PDF;
+    strcpy(config.Format.OwnerPassword, "Owner");
+    configuration.Enable = true;
+    enable();
+    startAtOne();
+    run(5);
+    strcpy(config.Format.UserPassword, "Owner");
+    pulse(configuration.Save);
+    recorder.Record = false;
+    run(20);
+    EXPECT_EQ(recorder.StatusID, vnDATA_ERR_RECORD_FAILURE);
+    EXPECT_EQ(events().count(vorn::Code::kPasswordsAlike), 1U);
+    EXPECT_THAT(filesIn(files), IsEmpty());
+
+    strcpy(config.Format.UserPassword, "User");
+    pulse(configuration.Save);
+    pulse(recorder.ErrorReset);
+    EXPECT_TRUE(runUntil([this] { return !recorder.Recording && !recorder.CommandBusy; }));
+    EXPECT_EQ(recorder.StatusID, 0);
+    ASSERT_THAT(filesIn(files), ElementsAre("Log.pdf"));
+    EXPECT_THAT(runCommand("pdftotext -upw User " + (files / "Log.pdf").string() + " -").output,
+                testing::HasSubstr("\n7\n"));
+}
+
 TEST_F(RecordingTest, ABadDeviceShowsItsStatusAndLosesNothing) {
     enable();
     for (const char* name : {static_cast<const char*>(nullptr), ""}) {

@@ -102,6 +102,12 @@ uint32_t permissionsOf(const IRecorderConfiguration& configuration) {
 
 }  // namespace
 
+bool CreatePdf::arePasswordsDistinct(const IRecorderConfiguration& configuration) {
+    constexpr size_t kReadBytes = 32;
+    return StringRef(configuration.ownerPassword()).take_front(kReadBytes) !=
+           StringRef(configuration.userPassword()).take_front(kReadBytes);
+}
+
 Status CreatePdf::create_(StringRef text, const IRecorderConfiguration& configuration,
                           const char* pdfName, const char* device, StringRef header,
                           StringRef descriptionsHeader, UnitConverter& converter,

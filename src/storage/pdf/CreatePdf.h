@@ -16,6 +16,10 @@ public:
                           llvm::StringRef descriptionsHeader, UnitConverter& converter,
                           InfoProvider& info);
 
+    // Whether a document could tell the owner from the user by these passwords: its cipher reads
+    // no more than 32 bytes of each.
+    static bool arePasswordsDistinct(const IRecorderConfiguration& configuration);
+
 private:
     static void defineHeader_(Pdf::DocStream& document, const IRecorderConfiguration& configuration,
                               llvm::StringRef header, UnitConverter& converter);
