@@ -1,11 +1,18 @@
 // The two kinds of alarm system: one addresses a registry's alarms by index, the other by name.
 // A system belongs to its factory. Setting and resetting do not block.
+//
+// Alarm factories have no name. A recorder watches what its link's registry offers through
+// IRegistry::addServiceCallback() (its own services, those above it and the communication
+// service's) and takes up a factory by its interface: an IAlarmFactory's system replaces any
+// other, an IAlarmXFactory's is taken only while there is none. Without either, the recorder
+// raises no alarms and works otherwise as usual.
 #pragma once
 
 #include "platform/DiagnosticService.h"
 
 namespace vorn {
 
+// Controller: made by an IAlarmFactory for one registry.
 class IAlarmService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x935AD1BA};
@@ -15,6 +22,7 @@ public:
     virtual Status reset(uint32_t index) = 0;
 };
 
+// Controller, optional: see above.
 class IAlarmFactory : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0xDBD6F84B};
@@ -22,7 +30,8 @@ public:
     virtual Tevik::Pointer<IService> create(IRegistry* registry, uint32_t alarmCount) = 0;
 };
 
-// Collects the details of one alarm before it is set.
+// Controller: collects the details of one alarm before it is set; handed out by
+// IAlarmXService::create().
 class IAlarmBuilder {
 public:
     virtual ~IAlarmBuilder() = default;
@@ -37,7 +46,8 @@ public:
     virtual void attach(const char* key, double value) = 0;
 };
 
-// The end of an alarm, handed out with one count. It takes effect with commit().
+// Controller: the end of an alarm, handed out by IAlarmXService with one count. It takes effect
+// with commit().
 class IAlarmChange {
 public:
     virtual const char* name() const = 0;
@@ -52,7 +62,8 @@ protected:
     ~IAlarmChange() = default;
 };
 
-// A negative answer means that nothing was handed out. What is handed out comes with one count.
+// Controller: made by an IAlarmXFactory for one registry. A negative answer means that nothing
+// was handed out. What is handed out comes with one count.
 class IAlarmXService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x14500637};
@@ -65,6 +76,7 @@ public:
     virtual Status reset(const char* name, IAlarmChange** change, uint32_t reserved) = 0;
 };
 
+// Controller, optional: see above.
 class IAlarmXFactory : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0xD30AEB1D};

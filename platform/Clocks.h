@@ -1,4 +1,4 @@
-// Clocks and the calendar. None of these calls blocks or allocates.
+// Clocks and the calendar. Controller: every call here. None of them blocks or allocates.
 #pragma once
 
 #include "platform/Os.h"
@@ -34,7 +34,7 @@ OS_CALL DATE_AND_TIME DTStructure_TO_DT(const DTStructure* time);
 
 namespace KZ::Core {
 
-// The toolchain runtime's record of a point in time.
+// The toolchain runtime's record of a point in time; a record, no interface.
 struct CRealtime {
     uint16_t year;
     uint8_t month;

@@ -3,12 +3,13 @@
 
 #include "platform/Service.h"
 
-// The communication service's handle, for serviceCast; 0 when there is none.
+// Controller: the communication service's handle, for serviceCast; 0 when there is none. The
+// faceplate answers find the faceplate service through it.
 OS_CALL uint32_t VnComHandle();
 
 namespace vorn {
 
-// A piece of background work.
+// Library: a piece of background work, handed to runFunction() and postJob().
 class IFunction {
 public:
     virtual ~IFunction() = default;
@@ -17,7 +18,8 @@ public:
     virtual Status execute() = 0;
 };
 
-// Where background work reports its progress. Each answers whether it changed the state.
+// Library: where background work reports its progress, handed over with the work. Each answers
+// whether it changed the state.
 class IAsyncResult {
 public:
     virtual ~IAsyncResult() = default;
@@ -27,6 +29,9 @@ public:
     virtual bool aborted() = 0;
 };
 
+// Controller, required: without it the library starts but registers nothing, and every block shows
+// vnDATA_ERR_ACTIVATION.
+//
 // Work runs in the order posted, one piece at a time, beside the cyclic task. The final report to
 // `result` (which may be null) is the last that the service does with a piece of work. Posting
 // answers a negative status when refused; an owned function is deleted then too.
@@ -61,6 +66,8 @@ public:
     virtual void processIdle() = 0;
 };
 
+// Controller, optional: a block's recycler has the pending events processed before it lets its
+// registry go; without it, only the other pending work is run first.
 class IEventService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0xC99976AB};
@@ -69,7 +76,8 @@ public:
     virtual void processEvents() = 0;
 };
 
-// Keeps account of the libraries that are started, and of their versions.
+// Controller, optional: keeps account of the libraries that are started, and of their versions.
+// Without it the library writes no version record and registers itself nowhere.
 class ITechnologyPackageService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x77E7B3BD};

@@ -6,6 +6,7 @@
 
 namespace vorn {
 
+// Controller: a key of a section, handed out by IConfigReader::property().
 class IConfigProperty {
 public:
     virtual ~IConfigProperty() = default;
@@ -18,6 +19,7 @@ public:
     virtual const char* asText(const char* fallback) = 0;
 };
 
+// Library: walks a section's keys and groups; handed to IConfigReader::accept().
 class IConfigVisitor {
 public:
     virtual ~IConfigVisitor() = default;
@@ -26,6 +28,8 @@ public:
     virtual bool property(IConfigProperty& property) = 0;
 };
 
+// Controller: a section open for reading, from openReadSection() or handed to
+// IConfigCallback::onData().
 class IConfigReader {
 public:
     virtual ~IConfigReader() = default;
@@ -39,16 +43,21 @@ public:
     virtual IConfigProperty& property(const char* key) = 0;
 };
 
-// A section open for writing, to be passed to IPVConfigService.
+// Controller: a section open for writing, from openWriteSection(), to be passed to
+// IPVConfigService.
 class IConfigAccessor : public IConfigReader {};
 
-// Told of a changed section, under the same rule as an IServiceCallback.
+// Library: told of a changed section, under the same rule as an IServiceCallback; handed to
+// IConfigService::addConfigCallback().
 class IConfigCallback {
 public:
     virtual ~IConfigCallback() = default;
     virtual void onData(const char* configuration, const char* section, IConfigReader& reader) = 0;
 };
 
+// Controller, needed by the recorder and the configuration block: without it a recorder cannot be
+// enabled (vnDATA_ERR_ACTIVATION, and the event ServiceMissing names it), the configuration block
+// cannot load or save, and the start defines no selector rules.
 class IConfigService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x76370528};
@@ -78,7 +87,9 @@ public:
                                       const char* option) = 0;
 };
 
-// Keys whose values are stored encrypted.
+// Controller, optional: keys whose values are stored encrypted. Without it the start declares no
+// secure keys, and a PDF recorder, which cannot read its passwords, refuses to start
+// (vnDATA_ERR_RECORD_FAILURE). A CSV recorder does without it.
 class ISecureConfigService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x55E5BD64};
@@ -92,7 +103,8 @@ public:
                             uint32_t* length) = 0;
 };
 
-// Copies between a section and a structured variable, member by member.
+// Controller, needed by the configuration block: copies between a section and a structured
+// variable, member by member. Without it Load and Save fail (vnDATA_ERR_CONFIG_LOAD, _SAVE).
 class IPVConfigService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x9F32FB6B};
@@ -105,6 +117,8 @@ public:
                                 uint32_t nameLength) = 0;
 };
 
+// Controller, needed by the configuration block, which is set up under its variable's name: without
+// it the block shows vnDATA_ERR_ACTIVATION.
 class IPVNameService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x0A848BAC};

@@ -1,4 +1,4 @@
-// Data objects: named blocks of memory that outlive a power failure.
+// Data objects: named blocks of memory that outlive a power failure. Controller: every call here.
 #pragma once
 
 #include "platform/Os.h"

@@ -8,13 +8,16 @@
 
 namespace vorn {
 
+// Controller: its event store's serializer. The library's events write nothing into it, so it
+// stays undeclared here.
 class ISerializer;
 
-// The link by which events are pooled.
+// Both: the link by which events are pooled.
 struct BaseNode {
     std::atomic<BaseNode*> next = nullptr;
 };
 
+// Both, as the bases of LogEvent.
 class EventHead : public BaseNode {
 public:
     virtual ~EventHead() = default;
@@ -30,12 +33,16 @@ public:
     virtual int32_t finish() { return 1; }
 };
 
+// Controller, optional: without it logging calls make and send nothing, and logging begins by
+// itself once the service is registered. If the communication service refuses to provide it at
+// all, the library writes error-log warning 50000 once and logs nothing more.
 class IDiagnosticService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x31B0B51E};
     static constexpr const char* kName = "vorn.Com.Diag";
 
-    // Holds its arguments in the order in which they were attached.
+    // Controller: made by create(). The library makes its own only for a local logbook. Holds its
+    // arguments in the order in which they were attached.
     class LogEvent : public Event {
     public:
         virtual Status attach(int32_t value) = 0;
@@ -64,7 +71,9 @@ public:
 
 namespace Log {
 
-// An event in the making; empty when logging is off, and then every operation does nothing.
+// Both: an event in the making, from the library's logging or from the controller for
+// Pdf::IErrorHandler::onInternalResult(). Empty when logging is off, and then every operation does
+// nothing.
 class EventRef {
 public:
     using LogEvent = IDiagnosticService::LogEvent;

@@ -23,7 +23,9 @@ struct ConvertedValue {
 };
 static_assert(offsetof(ConvertedValue, valid) == 20);
 
-// Called from both contexts at once; no call blocks or allocates.
+// Controller, optional, offered through the link's registry: called from both contexts at once; no
+// call blocks or allocates. Without it values stay in the units they were sampled in, and unit
+// texts stay as registered.
 class IDisplayService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x11016B9A};

@@ -5,6 +5,7 @@
 
 namespace vorn {
 
+// Controller: a faceplate request and its query, handed to a WebHandler.
 class IDataReader {
 public:
     virtual ~IDataReader() = default;
@@ -14,9 +15,12 @@ public:
     virtual const char* readString(const char* key, const char* fallback) = 0;
 };
 
+// Library: one for each of the four block types with a faceplate, handed to registerHandler() for
+// each instance.
 using WebHandler = void (*)(IDataReader* request, IDataWriter* response, IDataReader* query,
                             uintptr_t instance);
 
+// Controller, optional: without it the blocks work as usual and answer no faceplate.
 class IFaceplateService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x27A81A74};

@@ -1,4 +1,4 @@
-// Files and directories on named file devices.
+// Files and directories on named file devices. Controller: every call here.
 //
 // A name cannot leave its device. Creating never truncates, a write is whole or leaves the length
 // as it was (also across a power cut), and a written file is on the medium once it is closed.

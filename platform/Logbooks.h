@@ -1,4 +1,4 @@
-// The operating system's error log and logbooks.
+// The operating system's error log and logbooks. Controller: every call here.
 #pragma once
 
 #include "platform/Os.h"

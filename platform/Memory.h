@@ -1,4 +1,6 @@
-// The two sources of memory, and how much is left.
+// The two sources of memory, and how much is left. Controller: every call here. The deliverables
+// send the module's own heap here, small blocks to the real-time heap and large ones to the memory
+// allocator; the 64-bit builds leave their heap to the C library.
 #pragma once
 
 #include <cstddef>

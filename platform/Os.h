@@ -1,4 +1,5 @@
-// What all of the operating system's calls have in common. The module imports them by name.
+// What all of the operating system's calls have in common. Every OS_CALL of platform/ is the
+// controller's, and every one is needed: the module imports those that it uses by name.
 #pragma once
 
 #include <cstdint>

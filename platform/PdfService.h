@@ -7,7 +7,8 @@
 
 namespace vorn::Storage {
 
-// A sink for bytes. It keeps its failures for its owner to ask about.
+// Library: a sink for bytes, the document's file, handed to DocStream::write(). It keeps its
+// failures for its owner to ask about.
 class IOutStream {
 public:
     virtual ~IOutStream() = default;
@@ -29,7 +30,8 @@ enum class PfdServiceErrors : uint32_t {
 };
 }  // namespace ErrorID
 
-// Any report means that the document is not to be relied on.
+// Library: handed to IPdfService::createDocument(). Any report means that the document is not to
+// be relied on.
 class IErrorHandler {
 public:
     virtual ~IErrorHandler() = default;
@@ -73,8 +75,8 @@ inline constexpr uint32_t kCopy = 2;
 inline constexpr uint32_t kEdit = 4;
 }  // namespace Permission
 
-// One document. It copies what it is given. What stands between beginHeader() and endHeader()
-// heads every page; write() closes a table that is still open.
+// Controller: one document, made by IPdfService. It copies what it is given. What stands between
+// beginHeader() and endHeader() heads every page; write() closes a table that is still open.
 class DocStream {
 public:
     virtual void writeText(const char* text, uint32_t length, uint32_t reserved1,
@@ -105,7 +107,9 @@ protected:
     ~DocStream() = default;
 };
 
-// Has no identifier of its own: the name and that of IService must do.
+// Controller, optional: has no identifier of its own, so the name and that of IService must do.
+// Without it a PDF recorder's conversions fail (vnDATA_ERR_FILE_SYSTEM), and its intermediate
+// files wait for the next one; CSV recorders do without it.
 class IPdfService : public IService {
 public:
     static constexpr const char* kName = "vorn.Pdf";

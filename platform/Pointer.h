@@ -1,3 +1,4 @@
+// Both sides hold services through this; it is header code, and no interface of its own.
 #pragma once
 
 #include <concepts>

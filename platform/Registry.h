@@ -5,8 +5,9 @@
 
 namespace vorn {
 
-// remove() answers non-zero while a service that a library registered here is still referenced,
-// and otherwise removes those services. A link's registry itself stays, with its children and its
+// Controller: one per link, whose handle names it; blocks also make children of it. remove()
+// answers non-zero while a service that a library registered here is still referenced, and
+// otherwise removes those services. A link's registry itself stays, with its children and its
 // listeners; a child stays until its parent has let it go.
 class IRegistry : public IService {
 public:
@@ -29,6 +30,8 @@ public:
     virtual void removeServiceCallback(IServiceCallback* callback) = 0;
 };
 
+// Controller, optional: without it the two screen blocks and the configuration block, which each
+// work in a child registry, show vnDATA_ERR_ACTIVATION, and the event ServiceMissing names it.
 class IRegistryFactory : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0xB6E498CC};

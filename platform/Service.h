@@ -1,4 +1,10 @@
 // Service objects: counted, named, and asked for their interfaces before use.
+//
+// Each interface of platform/ says which side implements it: the controller, or the library, which
+// hands its object to the controller through the call named; "both" is header code or a base that
+// both sides use. A service of the controller is found by its name and used only if it answers
+// hasInterface() for the interface wanted; one marked optional may be missing, and its comment says
+// what the library does without it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +21,7 @@ struct IfIdentifierType {
     bool operator==(const IfIdentifierType&) const = default;
 };
 
+// Both: every service object, the controller's and the library's.
 class IAbstractService {
 public:
     // Both answer the new count, from any context. Neither deletes.
@@ -26,7 +33,7 @@ public:
     virtual bool hasInterface(const IfIdentifierType& id) const = 0;
 };
 
-// The operating system's list of services, where the communication service is found.
+// Controller: the operating system's list of services, where the communication service is found.
 class IServiceRegistry {
 public:
     virtual ~IServiceRegistry() = default;
@@ -35,9 +42,11 @@ public:
 
 }  // namespace KZ
 
+// Controller. Null counts as no communication service.
 OS_CALL KZ::IServiceRegistry* GetServiceRegistry();
 
-// A 64-bit address does not fit a handle, so there the controller keeps a table.
+// Controller, on 64-bit builds only: a 64-bit address does not fit a handle, so there the
+// controller keeps a table.
 OS_CALL KZ::IAbstractService* LookUpServiceHandle(uint32_t handle);
 
 namespace vorn {
@@ -46,7 +55,8 @@ inline constexpr uint32_t kServiceVersion = 0x300001;
 
 class IRegistry;
 
-// Writes nested nodes of named values: diagnostic dumps and faceplate answers.
+// Controller: writes nested nodes of named values. It hands one in for a diagnostic dump
+// (IService::dumpInfo) and for a faceplate answer (WebHandler).
 class IDataWriter {
 public:
     virtual ~IDataWriter() = default;
@@ -57,6 +67,8 @@ public:
     virtual void writeUnsigned(const char* key, uintptr_t number) = 0;
 };
 
+// Both: what every service is. The library's own are ILibraryService, IComponentService and the
+// recorder's engine, "DataRecorder" (src/model/IDataRecorder.h).
 class IService : public KZ::IAbstractService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x3875EB8C};
@@ -70,7 +82,7 @@ public:
     virtual void onUnregistration(IRegistry* registry) = 0;
 };
 
-// Marks a registry as occupied by a block.
+// Library: marks a registry as occupied by a block; registered there while the block is active.
 class IComponentService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0x871288B9};
@@ -78,7 +90,7 @@ public:
     virtual bool isActive() = 0;
 };
 
-// Stands for a started library.
+// Library: stands for a started library; registered with the communication service at the start.
 class ILibraryService : public IService {
 public:
     static constexpr KZ::IfIdentifierType id_{kServiceVersion, 0xB90F1381};
@@ -87,15 +99,17 @@ public:
     virtual bool reinitialize() = 0;
 };
 
-// Receives notices about services. While a notice is delivered, no block call and no other
-// background work runs, so what only notices change needs no lock.
+// Library: receives notices about services; handed to IRegistry::addServiceCallback() and
+// IComService::addServiceRef(). While a notice is delivered, no block call and no other background
+// work runs, so what only notices change needs no lock.
 class IServiceCallback {
 public:
     virtual ~IServiceCallback() = default;
     virtual void onService(KZ::IAbstractService* service) = 0;
 };
 
-// A reference that is filled through assign() and told through onService() of what goes away.
+// Library: a reference that is filled through assign() and told through onService() of what goes
+// away; handed to IComService::requestService().
 class IServiceRef : public IServiceCallback {
 public:
     virtual void assign(KZ::IAbstractService* service) = 0;

@@ -1,3 +1,4 @@
+// Both sides build their services on this: it is header code, and no interface of its own.
 #pragma once
 
 #include <atomic>

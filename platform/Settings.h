@@ -14,6 +14,7 @@ constexpr uint32_t settingLength(LibrarySetting setting) {
     return kLengths[static_cast<uint32_t>(setting)];
 }
 
-// Copies up to `size` bytes of a setting, unterminated, and answers the setting's whole length: 0
-// when it is missing. Does not block.
+// Controller: copies up to `size` bytes of a setting, unterminated, and answers the setting's whole
+// length: 0 when it is missing. Does not block. Without SecurePropertiesKey the start declares no
+// secure keys; without either of the others a PDF recorder refuses to start.
 OS_CALL uint32_t ReadLibrarySetting(LibrarySetting setting, char* buffer, uint32_t size);

@@ -1,4 +1,5 @@
-// The calling task, the state of the controller, and mutual exclusion between tasks.
+// The calling task, the state of the controller, and mutual exclusion between tasks. Controller:
+// every call here.
 #pragma once
 
 #include <exception>
@@ -39,7 +40,7 @@ OS_CALL void RtkDeleteCriticalSection(RtkCriticalSection* section);
 
 namespace KZ::Core {
 
-// A critical section for use with std::scoped_lock.
+// Both: header code over the controller's critical sections, for use with std::scoped_lock.
 class Mutex {
 public:
     Mutex() : section_(RtkCreateCriticalSection(nullptr)) {

@@ -1,5 +1,6 @@
 // The library's interface description: its IEC structures and enumerations as tables. They give
-// the faceplates their answers, and the controller the keys of a configuration.
+// the faceplates their answers, and the controller the keys of a configuration. Both sides read
+// them; they are data, no interface.
 #pragma once
 
 #include <cstddef>

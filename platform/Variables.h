@@ -1,4 +1,5 @@
 // Process variables by name, as in "Task:line.motor[2].speed", and the texts of their values.
+// Controller: every call here.
 #pragma once
 
 #include "platform/Os.h"
