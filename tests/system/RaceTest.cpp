@@ -172,21 +172,41 @@ private:
 
 // Watches "LimitViolated" after every cycle: it changes only when the first column leaves its
 // limits or the last one comes back, and while the recorder rates the values it is set exactly
-// while a limits block shows a violation. The limits blocks name every column that can have limits.
+// while a limits block shows a violation. The limits blocks name every column that can have limits;
+// one that has not rated its column in the cycle leaves the output as before() made it.
 class LimitAlarmWatch {
 public:
-    explicit LimitAlarmWatch(Rig& rig) : rig_(rig), last_(rig.alarm("LimitViolated")) {}
+    LimitAlarmWatch(Rig& rig, std::string repeat)
+        : rig_(rig), repeat_(std::move(repeat)), last_(rig.alarm("LimitViolated")) {}
+
+    void before() {
+        shown_.clear();
+        for (auto& block : rig_.limits) {
+            shown_.push_back(std::exchange(block.LimitStatus, kUnrated));
+        }
+    }
 
     void check(int cycle) {
         const host::AlarmState now = rig_.alarm("LimitViolated");
         const bool changed = now.isSet != last_.isSet;
-        EXPECT_EQ(now.sets - last_.sets, changed && now.isSet ? 1U : 0U) << "cycle " << cycle;
-        EXPECT_LE(now.resets - last_.resets, 1U) << "cycle " << cycle;
-        EXPECT_TRUE(!changed || now.isSet || now.resets > last_.resets) << "cycle " << cycle;
+        EXPECT_EQ(now.sets - last_.sets, changed && now.isSet ? 1U : 0U)
+            << "cycle " << cycle << "; repeat with " << repeat_;
+        EXPECT_LE(now.resets - last_.resets, 1U)
+            << "cycle " << cycle << "; repeat with " << repeat_;
+        EXPECT_TRUE(!changed || now.isSet || now.resets > last_.resets)
+            << "cycle " << cycle << "; repeat with " << repeat_;
         last_ = now;
 
+        bool areRated = true;
+        for (size_t i = 0; i < rig_.limits.size(); ++i) {
+            auto& block = rig_.limits[i];
+            if (block.LimitStatus == kUnrated) {
+                areRated = false;
+                block.LimitStatus = shown_[i];
+            }
+        }
         const std::vector<std::pair<LREAL, LREAL>> limits = limits_();
-        if (isRating_() && limits == lastLimits_) {
+        if (areRated && isRating_() && limits == lastLimits_) {
             bool isRated = false;
             bool isViolated = false;
             for (const auto& block : rig_.limits) {
@@ -195,7 +215,8 @@ public:
                               block.LimitStatus == vnDATA_LOWER_LIMIT_VIOLATED;
             }
             if (isRated) {
-                EXPECT_EQ(now.isSet, isViolated) << "cycle " << cycle;
+                EXPECT_EQ(now.isSet, isViolated)
+                    << "cycle " << cycle << "; repeat with " << repeat_;
             }
         }
         lastLimits_ = limits;
@@ -221,7 +242,11 @@ private:
         return isRating;
     }
 
+    static constexpr auto kUnrated = static_cast<VnDataPVItemLimitEnum>(99);
+
     Rig& rig_;
+    std::string repeat_;
+    std::vector<VnDataPVItemLimitEnum> shown_;
     host::AlarmState last_;
     std::vector<std::pair<LREAL, LREAL>> lastLimits_;
 };
@@ -286,9 +311,10 @@ void raceTheBlocks(bool withScreens) {
     RandomProgram program(rig, value, sweep.seed(), withScreens);
     std::minstd_rand background(sweep.seed());
     rig.process = [&] { program.cycle(); };
-    LimitAlarmWatch limitAlarm(rig);
+    LimitAlarmWatch limitAlarm(rig, sweep.repeat());
     int cycle = 1;
     for (; cycle <= sweep.steps() && !sweep.timeIsUp(); ++cycle) {
+        limitAlarm.before();
         rig.call();
         limitAlarm.check(cycle);
         if (background() % 100 == 0) {
