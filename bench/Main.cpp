@@ -40,7 +40,7 @@ public:
 private:
     void add(const char* name, double result, const char* relation, double limit, bool isMet,
              const std::string& figures) {
-        std::printf("%-18s %9.2f %6s %2.0f   %s%s\n", name, result, relation, limit,
+        std::printf("%-18s %9.2f %6s %4.2f   %s%s\n", name, result, relation, limit,
                     figures.c_str(), isMet ? "" : "   MISSED");
         std::fflush(stdout);
         members_ += members_.empty() ? "\n  \"" : ",\n  \"";
@@ -54,13 +54,16 @@ void measure(Report& report) {
     // First, while the process holds nothing that the others have left.
     const bench::ResidentSizes resident = bench::residentSizes();
 
-    report.compare("sample_100", bench::sample(100), 4);
-    report.compare("sample_1000", bench::sample(1000), 3);
+    const bench::Samples hundred = bench::sample(100);
+    report.compare("sample_100", hundred.median, 2.3);
+    report.compare("sample_mixed", bench::sampleMixed(), 1.8);
+    report.compare("sample_1000", bench::sample(1000).median, 1.35);
+    report.compare("tail_100", hundred.tail, 3);
 
     const bench::Comparison save = bench::save();
     const bench::Comparison rates{bench::kSavedCells / save.measured,
                                   bench::kSavedCells / save.reference};
-    report.atLeast("save_speedup", Report::ratio(rates), 5,
+    report.atLeast("save_speedup", Report::ratio(rates), 7,
                    Report::figures(rates, "million cells/s"));
 
     const bench::Comparison csv = bench::whileSaving(vnDATA_FILE_TYPE_CSV);
@@ -68,7 +71,9 @@ void measure(Report& report) {
     report.atMost("while_saving", std::max(Report::ratio(csv), Report::ratio(pdf)), 3,
                   Report::figures(csv, "µs for CSV, ") + Report::figures(pdf, "µs for PDF"));
 
-    report.compare("limits_growth", bench::limits(), 13);
+    const bench::Limits limits = bench::limits();
+    report.compare("limits_per_block", limits.perBlock, 4);
+    report.compare("limits_growth", limits.growth, 11);
     report.compare("register_growth", bench::registration(), 15);
     report.atMost("cycle_allocations", static_cast<double>(test::allocationsInCycles(10000)), 0,
                   "in 10,000 cycles");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -62,16 +63,16 @@ private:
     std::uniform_real_distribution<REAL> values_{1, 10000};
 };
 
-// A power-fail-safe recorder that takes a sample in every call and saves only when it is stopped.
-// Its files are in memory.
-class Bench : private test::TemporaryDirectory, public Process, public test::Rig {
+// A power-fail-safe recorder of the PV "pv" that takes a sample in every call and saves only when
+// it is stopped. Its files are in memory. `Process` has the PV, and changes it with change().
+template <class Process>
+class Recording : private test::TemporaryDirectory, public Process, public test::Rig {
 public:
-    explicit Bench(size_t count, host::Background background = host::Background::Stepped)
-        : Process(count),
+    template <class... Arguments>
+    explicit Recording(host::Background background, Arguments... arguments)
+        : Process(arguments...),
           Rig({.directory = path(), .time = host::Time::Simulated, .background = background}) {
-        const auto variable =
-            host::PvType::structure(sizeof(Variable), {{"x", 0, IecTypeEnum::Real}});
-        controller.declare("pv", variables.data(), host::PvType::array(variable, count));
+        Process::declare(controller, "pv");
         config.AutoSave = false;
         config.OverwriteOldestFile = true;
         config.BufferSize = 2400;
@@ -87,7 +88,7 @@ public:
     double callRecorder() {
         double time = 0;
         controller.cycle([&] {
-            change();
+            Process::change();
             time = timed([&] { VnDataRecorder(&recorder); });
         });
         if (recorder.Error) {
@@ -101,6 +102,106 @@ public:
             callRecorder();
         }
     }
+};
+
+class RealProcess : public Process {
+public:
+    using Process::Process;
+
+    void declare(host::Controller& controller, const char* name) {
+        const auto variable =
+            host::PvType::structure(sizeof(Variable), {{"x", 0, IecTypeEnum::Real}});
+        controller.declare(name, variables.data(), host::PvType::array(variable, variables.size()));
+    }
+};
+
+class Bench : public Recording<RealProcess> {
+public:
+    explicit Bench(size_t count, host::Background background = host::Background::Stepped)
+        : Recording(background, count) {}
+};
+
+// 96 variables of seven types and four STRING[80], each in a cache line of its own (a STRING in
+// two), that change in every cycle.
+class MixedProcess {
+public:
+    static constexpr size_t kCount = 96;
+    static constexpr size_t kTextLength = 80;
+
+    struct alignas(64) Line {
+        std::byte bytes[64];
+    };
+    struct Variable {
+        IecTypeEnum type;
+        std::byte* at;
+    };
+
+    MixedProcess() : lines_(kCount + 4) {
+        static constexpr IecTypeEnum kTypes[] = {
+            IecTypeEnum::Real,  IecTypeEnum::Lreal, IecTypeEnum::Dint, IecTypeEnum::Int,
+            IecTypeEnum::Udint, IecTypeEnum::Bool,  IecTypeEnum::Time};
+        Line* line = lines_.data();
+        for (size_t i = 0; i < kCount; ++i) {
+            const bool isText = i % 24 == 23;
+            variables.push_back(
+                {isText ? IecTypeEnum::String : kTypes[i % std::size(kTypes)], line->bytes});
+            line += isText ? 2 : 1;
+        }
+    }
+
+    void declare(host::Controller& controller, const char* name) {
+        std::vector<host::PvType::Member> members;
+        for (const Variable& variable : variables) {
+            const size_t offset = variable.at - lines_.front().bytes;
+            members.push_back({"m" + std::to_string(members.size()), offset,
+                               variable.type == IecTypeEnum::String
+                                   ? host::PvType::string(kTextLength)
+                                   : host::PvType(variable.type)});
+        }
+        controller.declare(name, lines_.data(),
+                           host::PvType::structure(lines_.size() * sizeof(Line), members));
+    }
+
+    void change() {
+        for (const Variable& variable : variables) {
+            const uint32_t number = random_();
+            switch (variable.type) {
+                case IecTypeEnum::Real:
+                    store<REAL>(variable, static_cast<REAL>(number % 10000) / 8);
+                    break;
+                case IecTypeEnum::Lreal:
+                    store<LREAL>(variable, static_cast<LREAL>(number) / 64);
+                    break;
+                case IecTypeEnum::Int:
+                    store<INT>(variable, static_cast<INT>(number));
+                    break;
+                case IecTypeEnum::Bool:
+                    store<BOOL>(variable, static_cast<BOOL>(number % 2));
+                    break;
+                case IecTypeEnum::String: {
+                    char* text = reinterpret_cast<char*>(variable.at);
+                    for (size_t i = 0; i < kTextLength; ++i) {
+                        text[i] = static_cast<char>('a' + (number + i) % 26);
+                    }
+                    text[kTextLength] = '\0';
+                    break;
+                }
+                default:  // DINT, UDINT and TIME
+                    store<uint32_t>(variable, number);
+            }
+        }
+    }
+
+    std::vector<Variable> variables;
+
+private:
+    template <class T>
+    static void store(const Variable& variable, T value) {
+        std::memcpy(variable.at, &value, sizeof value);
+    }
+
+    std::vector<Line> lines_;
+    std::minstd_rand random_;
 };
 
 // The least that a sample can be: two rings of the recorder's size, and the running figures of each
@@ -150,6 +251,100 @@ private:
     size_t next_ = 0;
 };
 
+// The same for the mixed variables: each read by its type, a STRING in pieces of 11 characters, and
+// the running figures of the numbers.
+class MixedFloor {
+public:
+    MixedFloor(const MixedProcess& process, size_t ringBytes) : variables_(process.variables) {
+        size_t width = 0;
+        for (const auto& variable : variables_) {
+            width += variable.type == IecTypeEnum::String ? kPieces : 1;
+        }
+        figures_.resize(variables_.size());
+        record_.resize(ringBytes / sizeof(Entry) / width * width);
+        view_.resize(record_.size());
+    }
+
+    void sample() {
+        size_t at = next_;
+        for (size_t i = 0; i < variables_.size(); ++i) {
+            const MixedProcess::Variable& variable = variables_[i];
+            switch (variable.type) {
+                case IecTypeEnum::Real:
+                    at = number<REAL>(variable, figures_[i], at);
+                    break;
+                case IecTypeEnum::Lreal:
+                    at = number<LREAL>(variable, figures_[i], at);
+                    break;
+                case IecTypeEnum::Dint:
+                    at = number<DINT>(variable, figures_[i], at);
+                    break;
+                case IecTypeEnum::Int:
+                    at = number<INT>(variable, figures_[i], at);
+                    break;
+                case IecTypeEnum::Udint:
+                    at = number<UDINT>(variable, figures_[i], at);
+                    break;
+                case IecTypeEnum::Bool:
+                    at = number<BOOL>(variable, figures_[i], at);
+                    break;
+                case IecTypeEnum::String:
+                    for (size_t piece = 0; piece < kPieces; ++piece) {
+                        Entry entry{};
+                        const size_t length =
+                            std::min<size_t>(11, MixedProcess::kTextLength - piece * 11);
+                        std::memcpy(entry.bytes, variable.at + piece * 11, length);
+                        record_[at] = view_[at] = entry;
+                        ++at;
+                    }
+                    break;
+                default: {  // TIME
+                    Entry entry{};
+                    std::memcpy(entry.bytes, variable.at, sizeof(TIME));
+                    record_[at] = view_[at] = entry;
+                    ++at;
+                }
+            }
+        }
+        next_ = at == record_.size() ? 0 : at;
+    }
+
+private:
+    static constexpr size_t kPieces = (MixedProcess::kTextLength + 10) / 11;
+
+    struct Entry {
+        std::byte bytes[12];
+    };
+    struct Figures {
+        double minimum = 0, maximum = 0, origin = 0, distanceSum = 0, squaredDeviation = 0;
+        double count = 1;
+    };
+
+    template <class T>
+    size_t number(const MixedProcess::Variable& variable, Figures& figures, size_t at) {
+        T value;
+        std::memcpy(&value, variable.at, sizeof value);
+        Entry entry{};
+        std::memcpy(entry.bytes, &value, sizeof value);
+        record_[at] = view_[at] = entry;
+        const auto number = static_cast<double>(value);
+        figures.minimum = std::min(figures.minimum, number);
+        figures.maximum = std::max(figures.maximum, number);
+        const double distance = number - figures.origin;
+        const double lead = figures.count * distance - figures.distanceSum;
+        figures.squaredDeviation += lead * lead / (figures.count * (figures.count + 1));
+        figures.distanceSum += distance;
+        figures.count += 1;
+        return at + 1;
+    }
+
+    std::vector<MixedProcess::Variable> variables_;
+    std::vector<Figures> figures_;
+    std::vector<Entry> record_;
+    std::vector<Entry> view_;
+    size_t next_ = 0;
+};
+
 void printWithSnprintf(const std::vector<REAL>& values, std::string& text,
                        const std::filesystem::path& file) {
     text.clear();
@@ -160,25 +355,60 @@ void printWithSnprintf(const std::vector<REAL>& values, std::string& text,
     std::ofstream(file, std::ios::binary) << text;
 }
 
-double limitsCycle(size_t count) {
+// The least that a limits block can do: rate its value against its limits into its instance.
+void rate(const Process& process, std::vector<struct VnDataRegParLimits>& blocks) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        struct VnDataRegParLimits& block = blocks[i];
+        const double value = process.variables[i].value;
+        block.LimitStatus = value > block.UpperLimit   ? vnDATA_UPPER_LIMIT_VIOLATED
+                            : value < block.LowerLimit ? vnDATA_LOWER_LIMIT_VIOLATED
+                                                       : vnDATA_WITHIN_LIMITS;
+    }
+}
+
+struct LimitsCycle {
+    double cycle;   // with the recorder and everything else
+    double blocks;  // the limits blocks alone
+    double plain;   // rate()
+};
+
+LimitsCycle limitsCycle(size_t count) {
     Bench bench(count);
     std::vector<std::string> names(count);
+    std::vector<struct VnDataRegParLimits> plain(count);
     for (size_t i = 0; i < count; ++i) {
         names[i] = "pv[" + std::to_string(i) + "].x";
         bench.addLimited(names[i].c_str(), 0, 20000);
+        plain[i].LowerLimit = 0;
+        plain[i].UpperLimit = 20000;
     }
     bench.enable();
     bench.start();
 
-    Times times;
+    Times cycles;
+    Times blocks;
+    Times plains;
     for (int i = 0; i < 3000; ++i) {
         bench.change();
-        times.push_back(timed([&] { bench.call(); }));
+        cycles.push_back(timed([&] { bench.call(); }));
+        bench.change();
+        bench.controller.cycle([&] {
+            VnDataRecorder(&bench.recorder);
+            blocks.push_back(timed([&] {
+                for (auto& block : bench.limits) {
+                    VnDataRegParLimits(&block);
+                }
+            }));
+        });
+        bench.change();
+        plains.push_back(timed([&] { rate(bench, plain); }));
     }
-    if (bench.limits.back().LimitStatus != vnDATA_WITHIN_LIMITS) {
+    benchmark::DoNotOptimize(plain.data());
+    if (bench.limits.back().LimitStatus != vnDATA_WITHIN_LIMITS ||
+        bench.limits.back().LimitStatus != plain.back().LimitStatus) {
         throw std::runtime_error("the limits are not in force");
     }
-    return percentile(times, 50);
+    return {percentile(cycles, 50), percentile(blocks, 50), percentile(plains, 50)};
 }
 
 size_t residentSize() {
@@ -189,14 +419,12 @@ size_t residentSize() {
 
 }  // namespace
 
-Comparison sample(size_t count) {
-    Bench bench(count);
-    Floor floor(bench, bench.config.BufferSize * 1024);
-    benchmark::DoNotOptimize(floor);
+// In turns, so that both meet the machine in the same mood.
+template <class Rig, class Reference>
+Samples compare(Rig& bench, Reference& floor) {
     bench.begin();
     bench.take(2500);  // once round the ring
 
-    // In turns, so that both meet the machine in the same mood.
     Times calls;
     Times floors;
     for (int turn = 0; turn < 20; ++turn) {
@@ -212,7 +440,21 @@ Comparison sample(size_t count) {
             });
         }
     }
-    return medians(calls, floors);
+    return {medians(calls, floors), {percentile(calls, 99), percentile(floors, 99)}};
+}
+
+Samples sample(size_t count) {
+    Bench bench(count);
+    Floor floor(bench, bench.config.BufferSize * 1024);
+    benchmark::DoNotOptimize(floor);
+    return compare(bench, floor);
+}
+
+Comparison sampleMixed() {
+    Recording<MixedProcess> bench(host::Background::Stepped);
+    MixedFloor floor(bench, bench.config.BufferSize * 1024);
+    benchmark::DoNotOptimize(floor);
+    return compare(bench, floor).median;
 }
 
 Comparison save() {
@@ -279,14 +521,19 @@ Comparison whileSaving(VnDataFileTypeEnum type) {
     return {percentile(busy, 99), percentile(idle, 99)};
 }
 
-Comparison limits() {
+Limits limits() {
     Times many;
     Times few;
+    Times blocks;
+    Times plain;
     for (int turn = 0; turn < 5; ++turn) {
-        many.push_back(limitsCycle(1000));
-        few.push_back(limitsCycle(100));
+        const LimitsCycle thousand = limitsCycle(1000);
+        many.push_back(thousand.cycle);
+        blocks.push_back(thousand.blocks);
+        plain.push_back(thousand.plain);
+        few.push_back(limitsCycle(100).cycle);
     }
-    return medians(many, few);
+    return {medians(many, few), medians(blocks, plain)};
 }
 
 Comparison registration() {
