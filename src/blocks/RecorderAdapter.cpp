@@ -304,11 +304,17 @@ void VnDataRecorderAdapter::updateInfoStructure_() {
 
     VnDataRecorderInfoType& info = fb()->Info;
     info.RegisteredPVCount = recorder_->getCntOfPV();
-    info.CurrentFileSize = recorder_->getFileSize();
     info.CurrentBufferSize = recorder_->getBufferSize();
     info.TotalSamples = recorder_->getTotalBufferEntries();
-    info.FileCount = recorder_->getFileNumber();
-    recorder_->copyFileName(info.CurrentFileName, sizeof info.CurrentFileName);
+    // The file's figures change with a save, seldom, and asking for them takes the lock.
+    const uint32_t fileChanges = recorder_->fileChanges();
+    if (!isFileShown_ || fileChanges != shownFileChanges_) {
+        isFileShown_ = true;
+        shownFileChanges_ = fileChanges;
+        info.CurrentFileSize = recorder_->getFileSize();
+        info.FileCount = recorder_->getFileNumber();
+        recorder_->copyFileName(info.CurrentFileName, sizeof info.CurrentFileName);
+    }
     info.ValueOutsideLimits = recorder_->checkLimits();
 }
 
@@ -326,6 +332,7 @@ void VnDataRecorderAdapter::clearInfoStruct_() {
     info.FileCount = info.CurrentBufferSize = info.RegisteredPVCount = 0;
     info.CurrentFileSize = info.TotalSamples = 0;
     std::ranges::fill(info.CurrentFileName, '\0');
+    isFileShown_ = false;
 }
 
 void VnDataRecorderAdapter::clearOutputs_() {

@@ -73,6 +73,8 @@ private:
     bool isFailureShown_ = false;      // so that ErrorReset clears no failure unseen
     bool stopRequested_ = false;       // Record has fallen since the last start
     bool recordingDoneLatch_ = false;  // the set of files got full in this recording
+    bool isFileShown_ = false;         // Info shows the file's figures of shownFileChanges_
+    uint32_t shownFileChanges_ = 0;
 };
 
 }  // namespace vorn::VnData

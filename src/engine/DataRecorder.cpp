@@ -279,7 +279,11 @@ void DataRecorder::copyFileName(char* buffer, uint32_t size) {
     shownWriter_().copyFileName(buffer, size);
 }
 
-// Of the buffer in force: BufferSize takes effect only when the recorder is next set up.
+// The lowest bit tells the writers apart, since a change of the configuration may show the other.
+uint32_t DataRecorder::fileChanges() {
+    return shownWriter_().changes() << 1 | uint32_t{configuration_->autoSave()};
+}
+
 uint32_t DataRecorder::getBufferSize() {
     const float share = static_cast<float>(recordBuffer_->count()) /
                         static_cast<float>(std::max(recordBuffer_->getMaxEntries(), 1U));

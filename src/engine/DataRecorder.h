@@ -72,6 +72,8 @@ public:
     VNDATA_HOT uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
     VNDATA_HOT bool checkLimits() override;
     VNDATA_HOT void copyFileName(char* buffer, uint32_t size) override;
+    // Grows whenever getFileNumber(), getFileSize() or getFileName() may answer otherwise.
+    VNDATA_HOT uint32_t fileChanges();
     VNDATA_HOT DataRecorderLimits::Status applyLimits(ColumnRef& column, const double& lower,
                                                       const double& upper, const char* name,
                                                       bool setsLimits) override;

@@ -135,12 +135,17 @@ DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const do
         return DataRecorderLimits::Status::NoLimits;
     }
     Probe& probe = *columns.probes()[column.position];
-    if (setsLimits) {
+    // A block hands the same limits in every cycle; only new ones change what is counted.
+    if (setsLimits &&
+        !(probe.isFollowed && probe.limits.lower == lower && probe.limits.upper == upper)) {
         probe.limits = {lower, upper};
         follow_(probe);
     }
-    return isRecording_ && hasReadValues_ ? probe.limitStatus()
-                                          : DataRecorderLimits::Status::NoLimits;
+    if (!isRecording_ || !hasReadValues_) {
+        return DataRecorderLimits::Status::NoLimits;
+    }
+    return probe.isFollowed ? static_cast<DataRecorderLimits::Status>(probe.counted)
+                            : probe.limitStatus();
 }
 
 bool DataRecorder::checkLimits() {
@@ -182,14 +187,15 @@ void DataRecorder::follow_(Probe& probe) {
     }
 }
 
+// `counted` is what the column adds to the figures; it follows the last value and the limits.
 void DataRecorder::recount_(Probe& probe) {
     using enum DataRecorderLimits::Status;
     const DataRecorderLimits::Status now = probe.limitStatus();
-    const auto before = static_cast<DataRecorderLimits::Status>(
-        std::exchange(probe.counted, static_cast<uint8_t>(now)));
+    const auto before = static_cast<DataRecorderLimits::Status>(probe.counted);
     if (now == before) {
         return;
     }
+    probe.counted = static_cast<uint8_t>(now);
     const auto tally = [this](DataRecorderLimits::Status status) -> uint32_t* {
         if (status == UpperViolated || status == LowerViolated) {
             return &violated_;

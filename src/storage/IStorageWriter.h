@@ -43,6 +43,10 @@ public:
 
     // getFileName() without an allocation, cut to fit and terminated.
     virtual void copyFileName(char* buffer, uint32_t size) = 0;
+
+    // Grows whenever the name, the number or the size of the current file may have changed, so that
+    // the cyclic task asks for them only then. Takes no lock.
+    virtual uint32_t changes() = 0;
 };
 
 }  // namespace vorn::VnData

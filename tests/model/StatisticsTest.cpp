@@ -86,7 +86,7 @@ Statistics counted(const std::vector<double>& raws, float factor, std::vector<do
     for (const double number : raws) {
         raw = static_cast<Raw>(number);
         Value entry;
-        probe.sample(entry, Counting::Every);
+        sample<Counting::Every>(probe, entry);
         samples.push_back(static_cast<double>(factor) * raw);
     }
     return probe.statistics;

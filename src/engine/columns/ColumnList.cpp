@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "model/values/IecTypes.h"
+
 namespace vorn::VnData {
 namespace {
 
@@ -72,9 +74,30 @@ void ColumnList::setLimits(double lower, double upper, llvm::StringRef name,
     }
 }
 
+void ColumnList::sample(std::span<Value> row, Counting counting) const {
+    switch (counting) {
+        case Counting::Every:
+            sample_<Counting::Every>(row);
+            break;
+        case Counting::Changed:
+            sample_<Counting::Changed>(row);
+            break;
+        case Counting::None:
+            sample_<Counting::None>(row);
+            break;
+    }
+    // What lies behind the end of a text is not a part of it.
+    for (const uint32_t position : continuations_) {
+        if (row[position - 1].textLength() < kStringPiece) {
+            std::memset(row[position].words, 0, 2);
+        }
+    }
+}
+
 // Only the probes of one registration lie together, and a cycle has gone by since any was last
 // touched, so each is asked for a few columns before its turn.
-void ColumnList::sample(std::span<Value> row, Counting counting) const {
+template <Counting kCounting>
+void ColumnList::sample_(std::span<Value> row) const {
     constexpr size_t kAhead = 8;
     const size_t count = probes_.size();
     std::for_each_n(probes_.begin(), std::min(count, kAhead), prefetch);
@@ -82,13 +105,7 @@ void ColumnList::sample(std::span<Value> row, Counting counting) const {
         if (position + kAhead < count) {
             prefetch(probes_[position + kAhead]);
         }
-        probes_[position]->sample(row[position], counting);
-    }
-    // What lies behind the end of a text is not a part of it.
-    for (const uint32_t position : continuations_) {
-        if (row[position - 1].textLength() < kStringPiece) {
-            std::memset(row[position].words, 0, 2);
-        }
+        VnData::sample<kCounting>(*probes_[position], row[position]);
     }
 }
 

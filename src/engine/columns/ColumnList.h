@@ -84,6 +84,8 @@ private:
     };
 
     void mixIntoHash_(llvm::StringRef bytes);
+    template <Counting kCounting>
+    VNDATA_HOT void sample_(std::span<Value> row) const;
 
     std::vector<Column> columns_;
     std::vector<Probe*> probes_;

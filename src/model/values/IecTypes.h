@@ -14,7 +14,25 @@ namespace vorn::VnData {
 namespace Encoding {
 
 template <class Raw>
+constexpr Reading readingOf() {
+    if constexpr (std::is_floating_point_v<Raw>) {
+        return sizeof(Raw) == sizeof(float) ? Reading::Real : Reading::Lreal;
+    } else if constexpr (sizeof(Raw) == 1) {
+        return std::is_signed_v<Raw> ? Reading::Int8 : Reading::Uint8;
+    } else if constexpr (sizeof(Raw) == 2) {
+        return std::is_signed_v<Raw> ? Reading::Int16 : Reading::Uint16;
+    } else {
+        static_assert(sizeof(Raw) == 4);
+        return std::is_signed_v<Raw> ? Reading::Int32 : Reading::Uint32;
+    }
+}
+
+// Each has the statistics of its values counted, but for those that say otherwise.
+template <class Raw>
 struct Number {
+    static constexpr Reading kReading = readingOf<Raw>();
+    static constexpr bool kCounts = true;
+
     static Value read(uintptr_t address, uint8_t /*pieceLength*/) {
         Raw raw;
         std::memcpy(&raw, reinterpret_cast<const void*>(address), sizeof raw);
@@ -34,10 +52,15 @@ struct Number {
 
 // A time or a date.
 struct Word : Number<uint32_t> {
+    static constexpr Reading kReading = Reading::Word;
+    static constexpr bool kCounts = false;
+
     static double number(const Value& /*value*/) { return 0; }
 };
 
 struct Text : Word {
+    static constexpr Reading kReading = Reading::Text;
+
     static Value read(uintptr_t address, uint8_t pieceLength) {
         Value value;
         std::memcpy(value.words, reinterpret_cast<const void*>(address), pieceLength);
@@ -51,6 +74,8 @@ struct Text : Word {
 
 // Two time stamps count as equal on the same day.
 struct Now : Word {
+    static constexpr Reading kReading = Reading::Now;
+
     static Value read(uintptr_t /*address*/, uint8_t /*pieceLength*/) {
         DTStructure now{};
         Time::getDTTime(&now);
@@ -59,11 +84,59 @@ struct Now : Word {
 };
 
 struct Nothing : Word {
+    static constexpr Reading kReading = Reading::Nothing;
+
     static Value read(uintptr_t /*address*/, uint8_t /*pieceLength*/) { return {}; }
     static bool equal(const Value& /*a*/, const Value& /*b*/) { return false; }
 };
 
 }  // namespace Encoding
+
+// Reads the PV of a probe into `entry` and counts it into the statistics as `kCounting` says.
+// Inlined into the loop over the columns, which is the hottest of all.
+template <class Encoding, Counting kCounting>
+[[gnu::always_inline]] inline void sampleAs(Probe& probe, Value& entry) {
+    const Value value = Encoding::read(probe.address, probe.pieceLength);
+    if constexpr (Encoding::kCounts && kCounting != Counting::None) {
+        if (kCounting == Counting::Every || !Encoding::equal(value, probe.last)) {
+            probe.statistics.update(probe.factor * Encoding::number(value));
+        }
+    }
+    probe.previous = probe.last;
+    probe.last = value;
+    entry = value;
+}
+
+template <Counting kCounting>
+[[gnu::always_inline]] inline void sample(Probe& probe, Value& entry) {
+    using namespace Encoding;
+    switch (probe.reading) {
+        case Reading::Nothing:
+            return sampleAs<Nothing, kCounting>(probe, entry);
+        case Reading::Now:
+            return sampleAs<Now, kCounting>(probe, entry);
+        case Reading::Text:
+            return sampleAs<Text, kCounting>(probe, entry);
+        case Reading::Word:
+            return sampleAs<Word, kCounting>(probe, entry);
+        case Reading::Int8:
+            return sampleAs<Number<int8_t>, kCounting>(probe, entry);
+        case Reading::Uint8:
+            return sampleAs<Number<uint8_t>, kCounting>(probe, entry);
+        case Reading::Int16:
+            return sampleAs<Number<int16_t>, kCounting>(probe, entry);
+        case Reading::Uint16:
+            return sampleAs<Number<uint16_t>, kCounting>(probe, entry);
+        case Reading::Int32:
+            return sampleAs<Number<int32_t>, kCounting>(probe, entry);
+        case Reading::Uint32:
+            return sampleAs<Number<uint32_t>, kCounting>(probe, entry);
+        case Reading::Real:
+            return sampleAs<Number<REAL>, kCounting>(probe, entry);
+        case Reading::Lreal:
+            return sampleAs<Number<LREAL>, kCounting>(probe, entry);
+    }
+}
 
 template <class Encoding>
 class IecEncoded : public IecType {
@@ -73,22 +146,10 @@ public:
     bool areEqual(const Value& a, const Value& b) const final { return Encoding::equal(a, b); }
 
     void equip(Probe& probe) const override {
-        probe.sampler = sample_;
-        probe.rater = nullptr;
+        probe.reading = Encoding::kReading;
+        probe.isRated = false;
         probe.factor = scaled(1);
         probe.pieceLength = pieceLength();
-    }
-
-private:
-    VNDATA_HOT static void sample_(Probe& probe, Value& entry, Counting counting) {
-        const Value value = Encoding::read(probe.address, probe.pieceLength);
-        if (counting == Counting::Every ||
-            (counting == Counting::Changed && !Encoding::equal(value, probe.last))) {
-            probe.statistics.update(probe.factor * Encoding::number(value));
-        }
-        probe.previous = probe.last;
-        probe.last = value;
-        entry = value;
     }
 };
 
@@ -138,14 +199,10 @@ public:
 
     void equip(Probe& probe) const override {
         IecNumber<Raw>::equip(probe);
-        probe.rater = rate_;
+        probe.isRated = true;
     }
 
 private:
-    static DataRecorderLimits::Status rate_(const Probe& probe) {
-        return probe.limits.rate(probe.last.as<Raw>());
-    }
-
     const DataRecorderLimits& limits_;
 };
 

@@ -12,34 +12,67 @@ enum class Counting : uint8_t {
     None,
 };
 
+// How a probe reads its PV: one for each encoding and raw type of the value types, so that sampling
+// a column takes a switch and no call through a pointer.
+enum class Reading : uint8_t {
+    Nothing,  // a column that is never sampled
+    Now,      // the time stamp
+    Text,     // a piece of a STRING
+    Word,     // a time or a date, which has no figures
+    Int8,
+    Uint8,
+    Int16,
+    Uint16,
+    Int32,
+    Uint32,
+    Real,
+    Lreal,
+};
+
 // All that a sample of one column touches, and all that rating it against the column's limits does,
 // kept together in exactly two cache lines. The column's value type sets it up. Belongs to the
-// cyclic task.
+// cyclic task; IecTypes.h samples and rates it.
 struct alignas(64) Probe {
-    using Sampler = void (*)(Probe& probe, Value& entry, Counting counting);
-    using Rater = DataRecorderLimits::Status (*)(const Probe& probe);
-
-    // Reads the PV into `entry` and counts it into the statistics.
-    void sample(Value& entry, Counting counting) { sampler(*this, entry, counting); }
-
-    // The last value against the limits; a type without limits has no rater.
+    // The last value against the limits; 0 for a type without limits.
     DataRecorderLimits::Status limitStatus() const {
-        return rater != nullptr ? rater(*this) : DataRecorderLimits::Status::NoLimits;
+        if (!isRated) {
+            return DataRecorderLimits::Status::NoLimits;
+        }
+        switch (reading) {
+            case Reading::Int8:
+                return limits.rate(last.as<int8_t>());
+            case Reading::Uint8:
+                return limits.rate(last.as<uint8_t>());
+            case Reading::Int16:
+                return limits.rate(last.as<int16_t>());
+            case Reading::Uint16:
+                return limits.rate(last.as<uint16_t>());
+            case Reading::Int32:
+                return limits.rate(last.as<int32_t>());
+            case Reading::Uint32:
+                return limits.rate(last.as<uint32_t>());
+            case Reading::Real:
+                return limits.rate(last.as<float>());
+            case Reading::Lreal:
+                return limits.rate(last.as<double>());
+            default:
+                return DataRecorderLimits::Status::NoLimits;
+        }
     }
 
     // The first line holds all that rating the last value needs, which a limits block does in
     // every cycle; a sample takes both.
-    Sampler sampler = nullptr;
-    Rater rater = nullptr;
     uintptr_t address = 0;
-    double factor = 1;
     Value last;
-    DataRecorderLimits limits;           // the column's
+    Reading reading = Reading::Nothing;
     uint8_t pieceLength = kStringPiece;  // less for the piece at the end of a STRING
+    bool isRated = false;                // by its limits
     // The limit state that the recorder counts for this column, while it follows the column.
     bool isFollowed = false;
-    uint8_t counted = 0;  // a DataRecorderLimits::Status
-    Value previous;       // whether the last sample changed is asked seldom, so it is judged then
+    uint8_t counted = 0;        // a DataRecorderLimits::Status
+    DataRecorderLimits limits;  // the column's
+    double factor = 1;
+    Value previous;  // whether the last sample changed is asked seldom, so it is judged then
     Statistics statistics;
 };
 

@@ -16,11 +16,13 @@ void GuardedWriter::reset(bool ringBuffer) {
     shown_ = {.isRing = ringBuffer, .holdsFiles = shown_.holdsFiles};
     shownName_.clear();
     resetOwed_ = true;
+    changes_.fetch_add(1, std::memory_order_release);
 }
 
 void GuardedWriter::setFileNumber(uint32_t number) {
     const std::scoped_lock lock(destination_.mutex);
     shown_.number = number;
+    changes_.fetch_add(1, std::memory_order_release);
 }
 
 std::string GuardedWriter::getFileName() {
@@ -95,6 +97,7 @@ void GuardedWriter::publish() {
         shown_.size = size_;
         shown_.lastLength = lastLength_;
         shownName_ = name_;
+        changes_.fetch_add(1, std::memory_order_release);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 #include "_Shared/components/Hot.h"
@@ -23,6 +24,7 @@ public:
     void letGo(size_t index) override;
     bool holdsFiles() override;
     VNDATA_HOT void copyFileName(char* buffer, uint32_t size) override;
+    VNDATA_HOT uint32_t changes() override { return changes_.load(std::memory_order_acquire); }
 
 protected:
     struct Progress {
@@ -70,10 +72,11 @@ private:
 
     void catchUp_();
 
-    // Guarded by the recorder's critical section.
+    // Guarded by the recorder's critical section; each change of the first two also counts.
     Progress shown_;
     Name shownName_;
     bool resetOwed_ = false;
+    std::atomic<uint32_t> changes_ = 0;
 };
 
 // A writer whose series of files is a finite one or a ring, as the last reset chose.
