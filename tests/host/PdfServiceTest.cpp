@@ -200,7 +200,10 @@ TEST_F(PdfServiceTest, EachFontShowsWhatItCan) {
          "gr\xF6\xDF"
          "er",
          "größer"},
-        {2, "Times", "a温b", "a?b"},
+        {2, "Times", "a温b"},
+        {2, "SimSun", "a温b"},
+        {7, "Helvetica", "d-1 データ"},
+        {12, "Times", "a\U0001F600b", "a?b"},
         {3, "SimSun", "温度"},
         {4, "SimHei", "压力"},
         {5, "MingLiU", "溫度"},

@@ -244,6 +244,35 @@ TEST_F(PdfDocumentsTest, EveryCellOfALongAndOfAWideTableIsOnThePages) {
     }
 }
 
+// Each cell mixes scripts, so that a reader finds it whole only if every character is stored as
+// itself and set at its own width.
+TEST_F(PdfDocumentsTest, EveryCellInEveryScriptIsFoundInEachFont) {
+    const std::string header[] = {"Charge:2024-03-07/Gr\u00f6\u00dfe=5\u00b5m",
+                                  "\u6279\u6b21A-17 \u30c7\u30fc\u30bfB_3", "\uc628\ub3c4C.9(x)"};
+    descriptions =
+        "Timestamp;Temperatur[\u00b0C];\u6e29\u5ea6[\u00b0C];\uc555\ub825[bar];"
+        "F\u00f6rderband;\r\n";
+    const std::string text =
+        "2024-03-07 05:04:03.010;12,5;-7,25;\u00d6lpumpe-3;\u6cf5-7/\u30dd\u30f3\u30d7;\r\n"
+        "2024-03-07 05:04:03.020;99,75;1e+20;\ud38c\ud504#4;\u00e0\u00e9\u00ee\u00f5\u00fc;\r\n";
+    for (int32_t font = vnDATA_FONT_COURIER; font <= vnDATA_FONT_BATANG; ++font) {
+        SCOPED_TRACE(font);
+        clearDevice();
+        settings.fontType = font;
+        settings.title = "Report\u00b7\u62a5\u544a";
+        settings.header = font % 2 == 0 ? vnDATA_HEADER_STANDARD : vnDATA_HEADER_USER_DEFINED;
+        headerBlock = "sep=;\r\n" + header[0] + "\r\n" + header[1] + ' ' + header[2] + "\r\n\r\n";
+        settings.headerRows = {{header[0], false}, {header[1] + ' ' + header[2], true}};
+        build();
+        ASSERT_EQ(save(text, true), 0);
+        EXPECT_EQ(check("Log.pdf").exitCode, 0);
+        EXPECT_THAT(absent(wordsOf(text + descriptions + header[0] + ' ' + header[1] + ' ' +
+                                   header[2] + ' ' + settings.title),
+                           words("Log.pdf")),
+                    IsEmpty());
+    }
+}
+
 TEST_F(PdfDocumentsTest, MoreThanTheBufferOfWaitingTextIsAllConverted) {
     build();
     const std::string single = rows(0, 7000);

@@ -1,5 +1,6 @@
 #include "host/services/pdf/Font.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace host::pdf {
@@ -18,15 +19,19 @@ constexpr Script kTraditionalChinese{HPDF_UseCNTFonts, HPDF_UseCNTEncodings};
 constexpr Script kJapanese{HPDF_UseJPFonts, HPDF_UseJPEncodings};
 constexpr Script kKorean{HPDF_UseKRFonts, HPDF_UseKREncodings};
 
-struct Face {
+}  // namespace
+
+struct FaceName {
     const char* regular;
     const char* bold;
     const char* encoding;
     const Script* script;  // null for those that every document has
 };
 
+namespace {
+
 // By VnDataFontTypeEnum.
-constexpr Face kFaces[] = {
+constexpr FaceName kFaces[] = {
     {"Courier", "Courier-Bold", "WinAnsiEncoding", nullptr},
     {"Helvetica", "Helvetica-Bold", "WinAnsiEncoding", nullptr},
     {"Times-Roman", "Times-Bold", "WinAnsiEncoding", nullptr},
@@ -41,6 +46,26 @@ constexpr Face kFaces[] = {
     {"Dotum", "Dotum,Bold", "KSCms-UHC-H", &kKorean},
     {"Batang", "Batang,Bold", "KSCms-UHC-H", &kKorean},
 };
+
+enum FaceNumber { kCourier, kHelvetica, kTimes, kSimSun, kSimHei, kMingLiU, kMincho, kGothic };
+constexpr int kDotumChe = 10;
+constexpr int kDotum = 11;
+constexpr int kBatang = 12;
+
+// A style: its Latin face, and the faces of all four scripts in the order in which they are asked
+// for a character. Simplified Chinese has the most characters, so it comes first.
+struct Style {
+    int latin;
+    int scripts[4];
+};
+
+constexpr Style kSerif{kTimes, {kSimSun, kMincho, kBatang, kMingLiU}};
+constexpr Style kSans{kHelvetica, {kSimHei, kGothic, kDotum, kMingLiU}};
+constexpr Style kFixed{kCourier, {kSimHei, kGothic, kDotumChe, kMingLiU}};
+
+// By VnDataFontTypeEnum.
+constexpr const Style* kStyles[] = {&kFixed, &kSans,  &kSerif, &kSerif, &kSans, &kSerif, &kSerif,
+                                    &kSans,  &kSerif, &kSans,  &kSans,  &kSans, &kSerif};
 
 constexpr char32_t kDelete = 0x7F;
 constexpr char32_t kMicroSign = 0xB5;
@@ -57,15 +82,25 @@ float widthAtSizeOne(HPDF_Font font, const std::string& code) {
 
 }  // namespace
 
-Font::Font(Haru& haru, int32_t number) {
-    const Face& face = kFaces[number >= 0 && number < std::ssize(kFaces) ? number : 0];
-    if (face.script != nullptr) {
-        face.script->loadFonts(haru.get());
-        face.script->loadEncodings(haru.get());
+// The font's own face comes first among those of its script.
+Font::Font(Haru& haru, int32_t number) : haru_(haru) {
+    const bool isKnown = number >= 0 && number < std::ssize(kFaces);
+    const int own = isKnown ? number : kCourier;
+    const Style& style = *kStyles[own];
+    faces_.push_back({&kFaces[style.latin]});
+    if (own != style.latin) {
+        faces_.push_back({&kFaces[own]});
     }
-    regular_ = HPDF_GetFont(haru.get(), face.regular, face.encoding);
-    bold_ = HPDF_GetFont(haru.get(), face.bold, face.encoding);
-    encoder_ = HPDF_GetEncoder(haru.get(), face.encoding);
+    for (const int other : style.scripts) {
+        if (kFaces[other].script != kFaces[own].script) {
+            faces_.push_back({&kFaces[other]});
+        }
+    }
+}
+
+HPDF_Font Font::handle(size_t place, bool bold) const {
+    const Face& found = faces_[place];
+    return bold ? found.bold : found.regular;
 }
 
 float Font::width(char32_t character, Type type) {
@@ -81,50 +116,82 @@ float Font::width(std::u32string_view text, Type type) {
     return sum;
 }
 
-std::string Font::encode(std::u32string_view text) {
-    std::string codes;
+std::vector<Font::Run> Font::runs(std::u32string_view text, Type type) {
+    std::vector<Run> runs;
     for (const char32_t character : text) {
-        codes += glyph(character).code;
+        const Glyph& found = glyph(character);
+        if (runs.empty() || runs.back().face != found.face) {
+            runs.push_back({found.face, {}, 0});
+        }
+        runs.back().codes += found.code;
+        runs.back().width += type.size * (type.bold ? found.boldWidth : found.regularWidth);
     }
-    return codes;
+    return runs;
 }
 
 const Font::Glyph& Font::glyph(char32_t character) {
-    auto found = glyphs_.find(character);
-    if (found == glyphs_.end()) {
-        const std::string code = codeOf(character);
-        const Glyph made{code, widthAtSizeOne(regular_, code), widthAtSizeOne(bold_, code)};
-        found = glyphs_.emplace(character, made).first;
+    auto known = glyphs_.find(character);
+    if (known == glyphs_.end()) {
+        Glyph found{0, "?", 0, 0};
+        if (!find(character, found) && (character == kMicroSign || character == kGreekMu)) {
+            find(character == kMicroSign ? kGreekMu : kMicroSign, found);
+        }
+        const Face& in = face(found.face);
+        found.regularWidth = widthAtSizeOne(in.regular, found.code);
+        found.boldWidth = widthAtSizeOne(in.bold, found.code);
+        known = glyphs_.emplace(character, found).first;
     }
-    return found->second;
+    return known->second;
 }
 
-std::string Font::codeOf(char32_t character) {
+// Control characters are blanks. Only the Latin face is asked for ASCII: in the others, the codes
+// below 0x80 stand for wide forms.
+bool Font::find(char32_t character, Glyph& found) {
     if (character <= kDelete) {
-        return {character < ' ' || character == kDelete ? ' ' : static_cast<char>(character)};
+        const bool isControl = character < ' ' || character == kDelete;
+        found = {0, {isControl ? ' ' : static_cast<char>(character)}, 0, 0};
+        return true;
     }
-    if (codes_.empty()) {
-        readEncoder();
+    for (size_t place = 0; place < faces_.size(); ++place) {
+        Face& candidate = face(place);
+        if (candidate.codes.empty()) {
+            readEncoder(candidate);
+        }
+        const auto code = candidate.codes.find(character);
+        if (code != candidate.codes.end()) {
+            const auto high = static_cast<char>(code->second >> 8);
+            const auto low = static_cast<char>(code->second);
+            found = {place, high != 0 ? std::string{high, low} : std::string{low}, 0, 0};
+            return true;
+        }
     }
-    auto found = codes_.find(character);
-    if (found == codes_.end() && (character == kMicroSign || character == kGreekMu)) {
-        found = codes_.find(character == kMicroSign ? kGreekMu : kMicroSign);
+    return false;
+}
+
+// A script's fonts are given to the document once, whichever of its faces needs them first.
+Font::Face& Font::face(size_t place) {
+    Face& wanted = faces_[place];
+    if (wanted.regular == nullptr) {
+        const Script* script = wanted.name->script;
+        if (script != nullptr && std::ranges::find(scripts_, script) == scripts_.end()) {
+            script->loadFonts(haru_.get());
+            script->loadEncodings(haru_.get());
+            scripts_.push_back(script);
+        }
+        wanted.regular = HPDF_GetFont(haru_.get(), wanted.name->regular, wanted.name->encoding);
+        wanted.bold = HPDF_GetFont(haru_.get(), wanted.name->bold, wanted.name->encoding);
+        wanted.encoder = HPDF_GetEncoder(haru_.get(), wanted.name->encoding);
     }
-    if (found == codes_.end()) {
-        return "?";
-    }
-    const auto high = static_cast<char>(found->second >> 8);
-    const auto low = static_cast<char>(found->second);
-    return high != 0 ? std::string{high, low} : std::string{low};
+    return wanted;
 }
 
 // An encoder only tells the character of a code, so the way back is found by trying them all.
-void Font::readEncoder() {
-    const bool twoBytes = HPDF_Encoder_GetType(encoder_) == HPDF_ENCODER_TYPE_DOUBLE_BYTE;
+void Font::readEncoder(Face& face) {
+    const bool twoBytes = HPDF_Encoder_GetType(face.encoder) == HPDF_ENCODER_TYPE_DOUBLE_BYTE;
     for (uint32_t code = kDelete + 1; code <= (twoBytes ? UINT16_MAX : UINT8_MAX); ++code) {
-        const char32_t character = HPDF_Encoder_GetUnicode(encoder_, code);
+        const char32_t character = HPDF_Encoder_GetUnicode(face.encoder, code);
         if (character > kDelete && character != kWhiteSquare) {
-            codes_.try_emplace(character, code);
+            face.codes.try_emplace(character, code);
         }
     }
 }

@@ -18,7 +18,8 @@ void Strip::place(Strip other, float left, float top) {
         pictures.push_back({moved(picture.box, left, top), picture.image});
     }
     for (Words& text : other.words) {
-        words.push_back({text.left + left, text.baseline + top, text.type, std::move(text.codes)});
+        words.push_back(
+            {text.left + left, text.baseline + top, text.type, text.face, std::move(text.codes)});
     }
 }
 
@@ -43,11 +44,12 @@ void Strip::paint(HPDF_Page page, const Font& font) const {
 
     HPDF_Page_SetGrayFill(page, 0);
     HPDF_Page_BeginText(page);
-    Type current{};
+    const Words* current = nullptr;
     for (const Words& text : words) {
-        if (text.type.size != current.size || text.type.bold != current.bold) {
-            current = text.type;
-            HPDF_Page_SetFontAndSize(page, font.handle(current.bold), current.size);
+        if (current == nullptr || text.type.size != current->type.size ||
+            text.type.bold != current->type.bold || text.face != current->face) {
+            current = &text;
+            HPDF_Page_SetFontAndSize(page, font.handle(text.face, text.type.bold), text.type.size);
         }
         HPDF_Page_TextOut(page, text.left, pageHeight - text.baseline, text.codes.c_str());
     }

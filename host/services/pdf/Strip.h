@@ -39,6 +39,7 @@ struct Strip {
         float left;
         float baseline;
         Type type;
+        size_t face;  // of the Font
         std::string codes;
     };
 

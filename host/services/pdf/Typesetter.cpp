@@ -51,9 +51,10 @@ std::vector<Strip> Typesetter::lines(const Passage& passage, float width, Type t
 
 Strip Typesetter::line(std::u32string_view text, float width, Type type, Align align) {
     Strip strip{lineHeight(type)};
-    if (!text.empty()) {
-        const float left = align == Align::Right ? width - font_.width(text, type) : 0;
-        strip.words.push_back({left, 0.95F * type.size, type, font_.encode(text)});
+    float left = align == Align::Right ? width - font_.width(text, type) : 0;
+    for (Font::Run& run : font_.runs(text, type)) {
+        strip.words.push_back({left, 0.95F * type.size, type, run.face, std::move(run.codes)});
+        left += run.width;
     }
     return strip;
 }
