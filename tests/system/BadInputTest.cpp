@@ -301,7 +301,7 @@ TEST(BadInput, ExtremeConfigurationValuesGiveAStatusOrWorkAndStayOnTheDevice) {
 // file whole fails at once instead of taking a minute. The sanitizers need all of it.
 class AddressSpaceLimit {
 public:
-    explicit AddressSpaceLimit(rlim_t bytes) {
+    explicit AddressSpaceLimit([[maybe_unused]] rlim_t bytes) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         getrlimit(RLIMIT_AS, &before_);
         const rlimit limited{std::min(bytes, before_.rlim_cur), before_.rlim_max};
