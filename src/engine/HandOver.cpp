@@ -28,9 +28,6 @@ Status HandOver::run(IFifo<Value>& buffer, IStorageWriter& writer, const SaveSet
     uint32_t entries = buffer.count();
     lock.unlock();
 
-    if (!keep) {
-        entries = std::min(entries, failedEntries_.value_or(entries));
-    }
     if (!makeRoom_(entries, columns->size())) {
         const std::scoped_lock relock(mutex_);
         buffer.lock();
@@ -43,15 +40,9 @@ Status HandOver::run(IFifo<Value>& buffer, IStorageWriter& writer, const SaveSet
     writer.prepare(text_, settings.header, descriptions_);
     const Status status = writer.write();
     textBudget_ = withReserve(text_.size());
-    if (keep) {
+    if (keep || status < 0) {
         return status;
     }
-
-    if (status < 0) {
-        failedEntries_ = entries > 0 ? std::optional(entries) : std::nullopt;
-        return status;
-    }
-    failedEntries_.reset();
 
     // Sampling may have overwritten some of the rows meanwhile; those that took their place stay.
     lock.lock();

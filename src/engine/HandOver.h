@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/buffers/IFifo.h"
 #include "engine/columns/PvCollection.h"
 #include "model/SystemInfo.h"
@@ -25,7 +23,8 @@ public:
         : collection_(collection), mutex_(mutex), memory_(memory) {}
 
     // Writes the rows that the buffer holds now. They leave it once they are written, unless
-    // `keep`. When memory runs short, it locks the buffer and writes no more than it has room for.
+    // `keep`; after a failed write they stay, and the next run writes them with all that came
+    // since. When memory runs short, it locks the buffer and writes no more than it has room for.
     Status run(IFifo<Value>& buffer, IStorageWriter& writer, const SaveSettings& settings,
                bool keep);
 
@@ -55,7 +54,6 @@ private:
     std::vector<Value> batch_;
     std::string text_;
     std::string descriptions_;
-    std::optional<uint32_t> failedEntries_;  // of the last save, if it failed
 
     bool isFirstRun_ = true;
     uint32_t reservedEntries_ = 0;

@@ -480,6 +480,27 @@ TEST_F(RecordingTest, TextsCutToTheirRoomKeepWholeCharacters) {
     EXPECT_EQ(rowsOf(name)[0][0], "2024-03-07 05:04:03.050 " + umlauts.substr(0, 24));
 }
 
+// The last save writes every row that waits, so that a snapshot in the call after it has shown
+// finds no further save due.
+TEST_F(RecordingTest, ASaveAfterAFailedOneTakesAllTheRowsThatWait) {
+    config.SaveInterval = 2000;
+    enable();
+    startAtOne();
+    faults().failCallsNamed("FileWrite");
+    ASSERT_TRUE(runUntil([this] { return recorder.Error; }));
+    const int taken = static_cast<int>(recorder.Info.TotalSamples);
+    pulse(recorder.ErrorReset);
+
+    recorder.Record = false;
+    run(2);
+    recorder.SnapShot = true;
+    run(2);
+    EXPECT_TRUE(recorder.SnapShotDone);
+    EXPECT_EQ(recorder.StatusID, 0);
+    EXPECT_GT(taken, 200);
+    EXPECT_EQ(logged(), sequence(1, taken));
+}
+
 TEST_F(RecordingTest, ATimedSaveThatIsRefusedShows) {
     config.SaveInterval = 2000;
     enable();
