@@ -89,6 +89,7 @@ private:
     void claimRecordBuffer_();
     void publishSettings_();
     Status checkSecrets_(bool isStart);
+    void takeHeaderValues_();
     VNDATA_HOT IStorageWriter& shownWriter_();
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }
@@ -147,6 +148,7 @@ private:
     std::string device_;
     std::vector<Value> currentValues_;
     std::vector<Value> lastValues_;
+    HeaderReader headerReader_;
     bool hasReadValues_ = false;  // in this recording
     bool hasTakenRow_ = false;    // in this recording
     // The columns with limits in this recording, and how many of them are not kept, so that the
@@ -162,6 +164,7 @@ private:
     // Shared, and like the buffers, the header and the columns guarded by the critical section. The
     // atomic ones may also be read outside it.
     std::shared_ptr<const SaveSettings> settings_;
+    std::shared_ptr<const HeaderValues> headerValues_;  // for the next document
     std::list<std::string> pendingRemovals_;
     bool hasSampled_ = false;
     bool ownFilesWait_ = false;

@@ -44,6 +44,7 @@ Status DataRecorder::saveValues(IAsyncResult* result, bool isExport) {
     if (!result->started()) {
         return Code::kCallAgain;
     }
+    takeHeaderValues_();
     post_(std::make_unique<AsyncCaller::InstanceWithoutParamObj<DataRecorder>>(
         *this, isExport ? &DataRecorder::exportIdle_ : &DataRecorder::saveIdle_, result));
     return 0;
@@ -67,11 +68,26 @@ void DataRecorder::exportIdle_(IAsyncResult* result) {
     report(*result, status < 0 ? status : asBlockStatus(files_->convert(true, true)));
 }
 
+// The PVs that a document's header shows are read here, in the cyclic task, as the save that may
+// make the document begins; the program does not write them meanwhile. They are looked up again
+// only when the header rows have changed.
+void DataRecorder::takeHeaderValues_() {
+    if (configuration_->fileFormat() == vnDATA_FILE_TYPE_CSV ||
+        configuration_->headerType() == vnDATA_HEADER_STANDARD) {
+        return;
+    }
+    std::shared_ptr<const HeaderValues> values = headerReader_.read(configuration_->rows());
+    const std::scoped_lock lock(mutex_());
+    headerValues_.swap(values);
+}
+
 std::shared_ptr<const SaveSettings> DataRecorder::adoptSettings_() {
     std::unique_lock lock(mutex_());
     auto settings = settings_;
+    auto values = headerValues_;
     lock.unlock();
     deviceInUse_ = settings->device;
+    files_->setHeaderValues(values);
     return settings;
 }
 

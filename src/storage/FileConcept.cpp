@@ -107,6 +107,13 @@ Status FileConcept::convert(bool isExport, bool force) {
     return (isExport ? writers_->exportPdfWriter : writers_->pdfWriter).convert(isExport, force);
 }
 
+void FileConcept::setHeaderValues(const std::shared_ptr<const HeaderValues>& values) {
+    if (writers_) {
+        writers_->pdfWriter.setHeaderValues(values);
+        writers_->exportPdfWriter.setHeaderValues(values);
+    }
+}
+
 void FileConcept::setDisplayService(IDisplayService* service) {
     if (writers_) {
         writers_->pdfWriter.setDisplayService(service);

@@ -6,6 +6,7 @@
 #include "storage/IStorageWriter.h"
 #include "storage/configuration/IRecorderConfiguration.h"
 #include "storage/files/Destination.h"
+#include "storage/pdf/HeaderValues.h"
 
 namespace vorn::VnData {
 
@@ -35,6 +36,9 @@ public:
 
     // For values in the headers of documents, those of exports excepted.
     void setDisplayService(IDisplayService* service);
+
+    // The values that the headers of the next documents show. For the background.
+    void setHeaderValues(const std::shared_ptr<const HeaderValues>& values);
 
 private:
     struct Writers;

@@ -105,7 +105,7 @@ Status PdfFile::makeDocument_(llvm::StringRef text) {
         return status;
     }
     status = CreatePdf::create_(text, configuration_, name.c_str(), device.c_str(), header_,
-                                descriptions_, converter_, destination_.info);
+                                descriptions_, converter_, destination_.info, headerValues_.get());
     if (status != 0) {
         creator().letGo(creator().names().size() - 1);
         brokenDocuments_.push_back(name);

@@ -2,6 +2,7 @@
 
 #include "storage/configuration/IRecorderConfiguration.h"
 #include "storage/files/GuardedWriter.h"
+#include "storage/pdf/HeaderValues.h"
 
 namespace vorn::VnData {
 
@@ -26,6 +27,11 @@ public:
 
     void setDisplayService(IDisplayService* service) { converter_.displayService.assign(service); }
 
+    // The values for the header of the next document. For the background.
+    void setHeaderValues(std::shared_ptr<const HeaderValues> values) {
+        headerValues_ = std::move(values);
+    }
+
 private:
     Status generate_();
     Status export_();
@@ -40,6 +46,7 @@ private:
     std::string descriptions_;
     std::vector<std::string> brokenDocuments_;
     UnitConverter converter_;
+    std::shared_ptr<const HeaderValues> headerValues_;
 };
 
 }  // namespace vorn::VnData

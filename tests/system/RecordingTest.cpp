@@ -349,6 +349,37 @@ TEST_F(RecordingTest, PdfRecordingLeavesDocumentsAndNothingElse) {
     EXPECT_EQ(cellsOf("ExportedLog.pdf"), spelt(201, 231));
 }
 
+// The values are those of the call that began the save, however late the background makes the
+// document; a value that the header cannot show gives ?Nul.
+TEST_F(RecordingTest, ADocumentHeaderShowsThePvsAsTheSaveBeganWithThem) {
+    LREAL level = 0;
+    char name[11] = "Kettle";
+    controller.declare("level", &level, IecTypeEnum::Lreal);
+    controller.declare("name", name, host::PvType::string(10));
+    config.Format.FileType = vnDATA_FILE_TYPE_PDF;
+    config.Format.Header.Type = vnDATA_HEADER_USER_DEFINED;
+    strcpy(config.Format.Header.Row[0].Text, "Level {::level} m, count {::counter}");
+    strcpy(config.Format.Header.Row[1].Text, "Of {::name}{::missing}, {::a b} {::level}");
+    enable();
+    startAtOne();
+    run(3);
+
+    recorder.Record = false;
+    process = [&] { level = 1.25; };
+    call();  // begins the last save
+    process = [&] { level = 9.75; };
+    call();
+    call();
+    EXPECT_TRUE(runUntil([this] { return !recorder.Recording && !recorder.CommandBusy; }));
+    process = [] {};
+
+    ASSERT_THAT(filesIn(files), ElementsAre("Log.pdf"));
+    const std::string text =
+        runCommand("pdftotext -layout " + (files / "Log.pdf").string() + " -").output;
+    EXPECT_THAT(text, testing::HasSubstr("Level 1,25 m, count 4"));
+    EXPECT_THAT(text, testing::HasSubstr("Of ?Nul?Nul, {::a b} {::level}"));
+}
+
 TEST_F(RecordingTest, PdfRecordingIsRefusedWithoutItsSecrets) {
     config.Format.FileType = vnDATA_FILE_TYPE_PDF;
     controller.system().settings().remove(LibrarySetting::KeyPhrase);

@@ -71,9 +71,9 @@ void writeTable(Pdf::DocStream& document, StringRef text, StringRef header,
 }
 
 void writeUserHeader(Pdf::DocStream& document, const IRecorderConfiguration& configuration,
-                     UnitConverter& converter) {
+                     UnitConverter& converter, const HeaderValues* pvs) {
     constexpr float kTextAndIcon[] = {70, 30};
-    const PvFormat values(configuration.decimalMark(), configuration.decimalDigits());
+    const PvFormat values(configuration.decimalMark(), configuration.decimalDigits(), pvs);
     TextOptions options;
     options.setLanguage(configuration.language());
     TextSystem texts(options);
@@ -111,7 +111,7 @@ bool CreatePdf::arePasswordsDistinct(const IRecorderConfiguration& configuration
 Status CreatePdf::create_(StringRef text, const IRecorderConfiguration& configuration,
                           const char* pdfName, const char* device, StringRef header,
                           StringRef descriptionsHeader, UnitConverter& converter,
-                          InfoProvider& info) {
+                          InfoProvider& info, const HeaderValues* values) {
     Status status = 0;
     PdfError errors(status, info);
     const Pdf::PageSettings page{.font = configuration.font(),
@@ -129,7 +129,7 @@ Status CreatePdf::create_(StringRef text, const IRecorderConfiguration& configur
     if (status < 0) {
         return status;
     }
-    defineHeader_(*document, configuration, header, converter);
+    defineHeader_(*document, configuration, header, converter, values);
     writeTable(*document, text, header, descriptionsHeader);
     if (status < 0) {
         return status;
@@ -143,7 +143,8 @@ Status CreatePdf::create_(StringRef text, const IRecorderConfiguration& configur
 }
 
 void CreatePdf::defineHeader_(Pdf::DocStream& document, const IRecorderConfiguration& configuration,
-                              StringRef header, UnitConverter& converter) {
+                              StringRef header, UnitConverter& converter,
+                              const HeaderValues* values) {
     document.beginHeader();
     if (!configuration.headerTitle().empty()) {
         document.setTextStyle(Pdf::TextStyle::Title);
@@ -155,7 +156,7 @@ void CreatePdf::defineHeader_(Pdf::DocStream& document, const IRecorderConfigura
         const StringRef lines = header.split(Csv::kLineEnd).second;
         writeText(document, lines.substr(0, lines.size() - 1));
     } else {
-        writeUserHeader(document, configuration, converter);
+        writeUserHeader(document, configuration, converter, values);
     }
     document.endHeader();
 }

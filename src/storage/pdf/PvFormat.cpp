@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "model/values/IecTypes.h"
-#include "model/values/PvNumeric.h"
-#include "model/variables/PvService.h"
 
 namespace vorn::VnData {
 namespace {
@@ -18,39 +16,46 @@ bool isNameCharacter(char c) {
     return llvm::isAlnum(c) || llvm::StringRef(":.[]_").contains(c);
 }
 
-}  // namespace
-
-void PvFormat::formatText(llvm::StringRef text, std::string& out, UnitConverter& converter) const {
-    out.clear();
+// Visits the text before each placeholder and its name, and answers what follows the last.
+llvm::StringRef splitPlaceholders(
+    llvm::StringRef text, llvm::function_ref<void(llvm::StringRef, llvm::StringRef)> visit) {
     while (true) {
         const size_t opening = text.find(kOpening);
         const size_t closing = text.find('}', opening);
         if (closing == llvm::StringRef::npos) {
-            break;
+            return text;
         }
         const llvm::StringRef name = text.slice(opening + kOpening.size(), closing);
         if (!std::ranges::all_of(name, isNameCharacter)) {
-            break;
+            return text;
         }
-        out += text.take_front(opening);
-        out += valueText_(name.str(), converter);
+        visit(text.take_front(opening), name);
         text = text.drop_front(closing + 1);
     }
-    out += text;
 }
 
-std::string PvFormat::valueText_(const std::string& name, UnitConverter& converter) const {
-    const DataRecorderLimits noLimits;
-    PvNumeric pv;
-    uintptr_t address = 0;
-    if (pv.create(name.c_str(), 1, decimalMark_, decimalDigits_, noLimits) < 0 ||
-        pv.typeCode() == IecTypeEnum::String || pv.dimension() > 1 ||
-        PvService(name.c_str()).getAddress(address) < 0) {
+}  // namespace
+
+void PvFormat::formatText(llvm::StringRef text, std::string& out, UnitConverter& converter) const {
+    out.clear();
+    out += splitPlaceholders(text, [&](llvm::StringRef before, llvm::StringRef name) {
+        out += before;
+        out += valueText_(name, converter);
+    });
+}
+
+void PvFormat::forEachName(llvm::StringRef text, llvm::function_ref<void(llvm::StringRef)> visit) {
+    splitPlaceholders(text, [&](llvm::StringRef /*before*/, llvm::StringRef name) { visit(name); });
+}
+
+std::string PvFormat::valueText_(llvm::StringRef name, UnitConverter& converter) const {
+    const HeaderValues::Entry* entry = values_ == nullptr ? nullptr : values_->find(name);
+    if (entry == nullptr) {
         return kNoValue;
     }
     std::string text;
-    converter.unitId = name.c_str();
-    pv.appendScaledString(pv.getValue(address), text, converter);
+    converter.unitId = entry->name.c_str();
+    entry->pv->type().print(entry->value, format_, text, converter);
     converter.unitId = nullptr;
     return text == IecInvalid::kText ? kNoValue : text;
 }
