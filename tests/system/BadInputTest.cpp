@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <deque>
 #include <random>
 
 #include "tests/system/Sweep.h"
@@ -373,6 +374,94 @@ TEST_P(StrangersTest, FilesOfOthersWithNamesOfTheSeriesStayAsTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, StrangersTest, bothFileTypes(), fileTypeName);
+
+class UnterminatedTextsTest : public testing::TestWithParam<VnDataFileTypeEnum> {};
+
+// A program may fill every STRING input to its last byte. Each such text given by reference lies in
+// a buffer of its own, just as long as its block reads, and each structure with texts at its end
+// too, so that the address sanitizer sees any read past them.
+TEST_P(UnterminatedTextsTest, EveryStringInputIsReadNoFurtherThanItsBlockReadsIt) {
+    std::deque<std::vector<char>> buffers;
+    const auto text = [&](size_t length, char letter) {
+        return buffers.emplace_back(length, letter).data();
+    };
+    const auto fill = [](auto& field, char letter) { memset(field, letter, sizeof field); };
+
+    // All that the blocks refer to outlives them.
+    const auto header = std::make_unique<VnDataRecorderHeaderType>();
+    const auto copy = std::make_unique<VnDataRecorderConfigType>();
+    const auto tableScreen = std::make_unique<VnDataTableUIConnectType>();
+    const auto statisticsScreen = std::make_unique<VnDataStatisticsUIConnectType>();
+    LREAL level = 1.5;
+    const TemporaryDirectory directory;
+    MirroredRig rig(steppedOptions(directory.path()));
+
+    const std::string device(50, 'D');
+    const fs::path files = rig.controller.addFileDevice(device);
+    rig.recorder.DeviceName = text(device.size(), 'D');
+    fill(header->Name, 'N');
+    fill(header->Description, 'E');
+    rig.recorder.Header = header.get();
+
+    rig.controller.declare(std::string(100, 'p'), &level, IecTypeEnum::Lreal);
+    for (struct VnDataRegPar* block : {&rig.add(nullptr), &rig.registrations.front()}) {
+        block->PVName = block->PVName == nullptr ? text(100, 'p') : block->PVName;
+        block->Unit = text(20, 'u');
+        block->Description = text(50, 'd');
+    }
+    struct VnDataRegParLimits& limited = rig.addLimited(nullptr, 0, 1);
+    limited.PVName = text(100, 'p');
+    limited.Unit = text(20, 'u');
+    limited.Description = text(50, 'd');
+
+    VnDataRecorderConfigType& config = rig.config;
+    config.Format.FileType = GetParam();
+    config.SaveInterval = 2000;
+    fill(config.FileNamePattern, 'L');
+    fill(config.TimeStampPattern, 'T');
+    fill(config.ColumnSeparator, ';');
+    fill(config.DecimalMark, ',');
+    fill(config.Format.Language, 'l');
+    fill(config.Format.OwnerPassword, 'o');
+    fill(config.Format.UserPassword, 'w');
+    fill(config.Format.Header.Title, 'H');
+    fill(config.Format.Header.Icon, 'I');
+    for (auto& row : config.Format.Header.Row) {
+        fill(row.Text, 'R');
+    }
+    config.Format.Header.Type = vnDATA_HEADER_USER_DEFINED;
+    fill(config.UnitDefinition.MeasurementSystem, 'm');
+    *copy = config;
+    rig.controller.declare("unterminated", copy.get(), host::PvType::recorderConfiguration());
+    rig.configuration.Configuration = copy.get();
+
+    *tableScreen = rig.tableScreen;
+    *statisticsScreen = rig.statisticsScreen;
+    fill(tableScreen->Language, 'e');
+    fill(statisticsScreen->Language, 'e');
+    rig.table.UIConnect = tableScreen.get();
+    rig.statistics.UIConnect = statisticsScreen.get();
+    rig.table.Enable = rig.statistics.Enable = rig.configuration.Enable = true;
+
+    rig.enable();
+    rig.pulse(rig.configuration.Save);
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.configuration.CommandBusy; }));
+    const Outcome outcome = recordOnce(rig, 250);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.showed || !filesIn(files).empty());
+    std::string answers;
+    for (const char* instance : {"Line", "Line_unterminated", "Line.VnDataRecorderTableUIAdapter",
+                                 "Line.VnDataStatisticsUIAdapter"}) {
+        answers += rig.controller.faceplate(instance, "FBcyclic");
+    }
+    EXPECT_THAT(answers, testing::HasSubstr('"' + device + '"'));
+    EXPECT_THAT(answers, testing::HasSubstr('"' + std::string(100, 'R') + '"'));
+    EXPECT_EQ(rig.recorder.Info.RegisteredPVCount, 3);
+    EXPECT_EQ(rig.configuration.StatusID, 0);
+    EXPECT_TRUE(rig.configuration.Active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, UnterminatedTextsTest, bothFileTypes(), fileTypeName);
 
 }  // namespace
 }  // namespace test

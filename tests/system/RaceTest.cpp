@@ -292,12 +292,20 @@ void expectAPlainRecording(Rig& rig, const Sweep& sweep) {
         << readFile(rig.files / "Last.csv") << "repeat with " << sweep.repeat();
 }
 
-// All six blocks; the two screens only if `withScreens`.
-void raceTheBlocks(bool withScreens) {
+// All six blocks; the two screens only if `withScreens`. With `headerPvs`, documents whose header
+// shows PVs that the program writes in every cycle, one of them 8 bytes long.
+void raceTheBlocks(bool withScreens, bool headerPvs = false) {
     const TemporaryDirectory directory;
     Rig rig({.directory = directory.path(), .time = host::Time::Simulated});
     INT value = 0;
+    LREAL level = 0;
     rig.controller.declare("value", &value, IecTypeEnum::Int);
+    rig.controller.declare("level", &level, IecTypeEnum::Lreal);
+    if (headerPvs) {
+        rig.config.Format.FileType = vnDATA_FILE_TYPE_PDF;
+        rig.config.Format.Header.Type = vnDATA_HEADER_USER_DEFINED;
+        strcpy(rig.config.Format.Header.Row[0].Text, "Level {::level} of {::value}, {::counter}");
+    }
     rig.config.SaveInterval = 2000;
     rig.config.MaxFileSize = 2;
     rig.configuration.Enable = true;
@@ -310,7 +318,10 @@ void raceTheBlocks(bool withScreens) {
     const Sweep sweep(20000);
     RandomProgram program(rig, value, sweep.seed(), withScreens);
     std::minstd_rand background(sweep.seed());
-    rig.process = [&] { program.cycle(); };
+    rig.process = [&] {
+        program.cycle();
+        level = rig.counter * 1.0e300;
+    };
     LimitAlarmWatch limitAlarm(rig, sweep.repeat());
     int cycle = 1;
     for (; cycle <= sweep.steps() && !sweep.timeIsUp(); ++cycle) {
@@ -335,6 +346,11 @@ TEST(Race, RandomInputsBesideTheBackgroundThreadLeaveTheBlocksAbleToRecord) {
 // columns.
 TEST(Race, AndTheScreensToo) {
     raceTheBlocks(true);
+}
+
+// A document's header shows PVs that the program writes meanwhile.
+TEST(Race, AndPdfDocumentsWithPvsInTheirHeader) {
+    raceTheBlocks(false, true);
 }
 
 }  // namespace
