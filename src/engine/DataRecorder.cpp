@@ -176,7 +176,7 @@ void DataRecorder::claimRecordBuffer_() {
     }
     const uint32_t earlier = recordBuffer_->fingerprint();
     if (holdsOtherColumns_) {
-        Log::event(Code::kSurvivingRowsDropped, info_.registry).with(recordBuffer_->count()).send();
+        reportDropped_(*recordBuffer_);
     }
     if (holdsOtherColumns_ || (earlier != 0 && earlier != columns_().fingerprint())) {
         recordBuffer_->clear();
@@ -188,6 +188,20 @@ void DataRecorder::claimRecordBuffer_() {
 
 // A start tells why it is refused; a save only when it is the first refused for that reason, since
 // a due save is asked for again in every call.
+// Sent before the rows go: the logbook keeps an event from the moment it is sent, as the buffer
+// keeps its rows, so no cut can fall between the two.
+void DataRecorder::reportDropped_(const IFifo<Value>& buffer) {
+    const uint32_t held = buffer.count();
+    const uint32_t width = ColumnList::rowWidthOf(buffer.fingerprint());
+    const Log::EventRef event = Log::event(Code::kSurvivingRowsDropped, info_.registry);
+    if (width != 0 && held % width == 0) {
+        event.with(held / width);
+    } else {
+        event.with(held, "values");
+    }
+    event.send();
+}
+
 Status DataRecorder::checkSecrets_(bool isStart) {
     Status refusal = 0;
     if (files_->writesPdf() && !configuration_->checkPasswordValidity()) {

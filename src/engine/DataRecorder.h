@@ -90,6 +90,7 @@ private:
     void publishSettings_();
     Status checkSecrets_(bool isStart);
     void takeHeaderValues_();
+    void reportDropped_(const IFifo<Value>& buffer);
     VNDATA_HOT IStorageWriter& shownWriter_();
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }

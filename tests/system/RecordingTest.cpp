@@ -713,6 +713,27 @@ TEST_F(RestartTest, SurvivingRowsAreNeverPrintedUnderOtherColumns) {
     EXPECT_THAT(rig.countersIn({"Log_1.csv"}), ElementsAre(7, 7));
 }
 
+// The rows leave the power-fail-safe memory in the call of the start, and a cut right after it
+// finds their event in the logbook, which counts them as rows.
+TEST_F(RestartTest, RowsDroppedAtAStartAreInTheLogbookWhenTheCallReturns) {
+    recordUntilCut(vnDATA_FILE_TYPE_CSV, 210);
+    const TemporaryDirectory cut;
+    {
+        Rig rig(steppedOptions(after.path()));
+        setUp(rig, vnDATA_FILE_TYPE_CSV);
+        REAL other[3] = {};
+        rig.controller.declare("other", &other, host::PvType::array(IecTypeEnum::Real, 3));
+        rig.add("other");
+        rig.enable();
+        rig.recorder.Record = true;
+        rig.call();
+        std::filesystem::copy(after.path(), cut.path(), std::filesystem::copy_options::recursive);
+    }
+    const host::Controller restarted(steppedOptions(cut.path()));
+    EXPECT_THAT(readFile(cut.path() / "events.log"),
+                testing::HasSubstr("SurvivingRowsDropped (0x80900D54) from Line: -, 10\n"));
+}
+
 TEST_F(RestartTest, IntermediateFilesOfOtherColumnsGetADocumentOfTheirOwn) {
     recordUntilCut(vnDATA_FILE_TYPE_PDF, 210);
     Rig rig(steppedOptions(after.path()));

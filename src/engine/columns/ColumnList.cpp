@@ -52,6 +52,24 @@ void ColumnList::append(Column column, bool isContinuation) {
     columns_.push_back(std::move(column));
 }
 
+namespace {
+
+// A fingerprint is the row's width, if it fits, above a hash of the columns' names and types.
+constexpr uint32_t kHashBits = 20;
+constexpr uint32_t kLargestWidth = (1U << (32 - kHashBits)) - 1;
+
+}  // namespace
+
+uint32_t ColumnList::fingerprint() const {
+    const uint32_t width = size() <= kLargestWidth ? size() : 0;
+    const uint32_t folded = (hash_ ^ (hash_ >> kHashBits)) & ((1U << kHashBits) - 1);
+    return std::max((width << kHashBits) | folded, 1U);
+}
+
+uint32_t ColumnList::rowWidthOf(uint32_t fingerprint) {
+    return fingerprint >> kHashBits;
+}
+
 uint32_t ColumnList::find(llvm::StringRef name) const {
     const auto found = byName_.find(name);
     return found == byName_.end() ? size() : found->second;

@@ -52,8 +52,12 @@ public:
     void setLimits(double lower, double upper, llvm::StringRef name,
                    llvm::function_ref<void(Probe& probe)> set) const;
 
-    // Differs, in all likelihood, between lists whose rows cannot be read alike. Never 0.
-    uint32_t fingerprint() const { return hash_ == 0 ? 1 : hash_; }
+    // Differs, in all likelihood, between lists whose rows cannot be read alike. Never 0. It holds
+    // the entries of a row, so that rows kept under it can be counted without their columns.
+    uint32_t fingerprint() const;
+
+    // The entries of a row of the list that gave the fingerprint; 0 if it does not tell.
+    static uint32_t rowWidthOf(uint32_t fingerprint);
 
     // Reads all PVs into `row`, which has size() entries, and keeps the statistics.
     VNDATA_HOT void sample(std::span<Value> row, Counting counting) const;
