@@ -81,6 +81,7 @@ constexpr Status fromOsStatus(uint16_t status) {
     CODE(NoPdfService,                 0xC0900D52) \
     CODE(LargeBuffer,                  0x40900D53) \
     CODE(SurvivingRowsDropped,         0x80900D54) \
+    CODE(RowsWaitInFiles,              0x80900D55) \
     CODE(NoSuchVariable,               0xC0902710) \
     CODE(LoadedWithWarning,            0x80902713)
 // clang-format on

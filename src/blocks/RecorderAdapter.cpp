@@ -264,15 +264,18 @@ void VnDataRecorderAdapter::exportCmdFallingEdge_() {
 
 void VnDataRecorderAdapter::updateSaveExportStatus_() {
     const bool wasExport = std::exchange(exportRequested_, false);
-    if (saveResult_.state() != AsyncState::Completed) {
+    const bool isDone = saveResult_.state() == AsyncState::Completed;
+    if (!isDone) {
         setStatus(saveResult_.result());
         if (isError(saveResult_.result())) {
             recorder_->stop();
             isFailureShown_ = true;
             return;  // the result stays, and holds up further saves, until ErrorReset
         }
-    } else if (wasExport) {
-        fb()->SnapShotDone = true;
+    }
+    // A warning has left the rows saved: the recording ends as after a save without one.
+    if (wasExport) {
+        fb()->SnapShotDone = isDone;
     } else if (!recordCommand_.hasHighLevel() && isBufferEmpty_() && !recorder_->convertPending()) {
         // The document of the text that waits still belongs to this series.
         recorder_->unregisterPendingPv();

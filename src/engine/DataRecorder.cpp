@@ -48,8 +48,12 @@ void DataRecorder::initialize_() {
     viewBuffer_ = std::make_shared<Fifo<Value>>(viewMemory_.memory(), viewMemory_.size());
     initializeViews_();
 
+    // What the header says of the columns of the waiting intermediate files holds until a start
+    // changes the columns. Without a header nothing is known of them.
+    const bool areOthers =
+        header_ == nullptr || (header_->intermediateFileNumber & kFilesOfOtherColumns) != 0;
+    filesColumns_ = areOthers ? 0 : recordBuffer_->fingerprint();
     deviceInUse_ = device_;
-    filesFingerprint_ = recordBuffer_->fingerprint();
     files_ = std::make_unique<FileConcept>(*configuration_, info_, header_, deviceInUse_, mutex_());
 }
 
@@ -138,6 +142,7 @@ Status DataRecorder::start() {
     }
 
     isRecording_ = true;
+    triesLeftFiles_ = true;
     hasReadValues_ = false;
     hasTakenRow_ = false;
     currentValues_.resize(columns_().size());
@@ -178,12 +183,26 @@ void DataRecorder::claimRecordBuffer_() {
     if (holdsOtherColumns_) {
         reportDropped_(*recordBuffer_);
     }
-    if (holdsOtherColumns_ || (earlier != 0 && earlier != columns_().fingerprint())) {
+    const uint32_t columns = columns_().fingerprint();
+    if (holdsOtherColumns_ || (earlier != 0 && earlier != columns)) {
         recordBuffer_->clear();
         onColumnsChanged();
         reset(false);
     }
-    recordBuffer_->setFingerprint(columns_().fingerprint());
+    // The files are set apart by the first save; until then the header must not pass them off as
+    // of the new columns.
+    if (filesColumns_ != columns && files_->waitingFiles().holdsFiles()) {
+        markFilesOfOtherColumns_(true);
+    }
+    recordBuffer_->setFingerprint(columns);
+}
+
+void DataRecorder::markFilesOfOtherColumns_(bool areOthers) {
+    if (header_ != nullptr) {
+        const uint32_t word = header_->intermediateFileNumber;
+        header_->intermediateFileNumber =
+            areOthers ? word | kFilesOfOtherColumns : word & ~kFilesOfOtherColumns;
+    }
 }
 
 // A start tells why it is refused; a save only when it is the first refused for that reason, since
@@ -240,13 +259,14 @@ void DataRecorder::reset(bool keep) {
     // Before the first sample, the header still tells where the last run had got to.
     if (header_ != nullptr && totalSamples_.currentValue() == 0) {
         files_->saveWriter().setFileNumber(header_->fileNumber);
-        files_->intermediateWriter().setFileNumber(header_->intermediateFileNumber);
+        files_->intermediateWriter().setFileNumber(intermediateFilesOf(*header_));
         totalSamples_.setTo(header_->bufferEntries);
         return;
     }
     totalSamples_.reset();
     if (header_ != nullptr) {
-        header_->fileNumber = header_->intermediateFileNumber = header_->bufferEntries = 0;
+        header_->fileNumber = header_->bufferEntries = 0;
+        setIntermediateFiles(*header_, 0);
     }
 }
 

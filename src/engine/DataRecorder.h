@@ -112,7 +112,9 @@ private:
     Status save_(const SaveSettings& settings);
     Status write_(IFifo<Value>& buffer, IStorageWriter& writer, const SaveSettings& settings,
                   bool keep);
-    Status convertFilesOfOtherColumns_(const SaveSettings& settings);
+    Status setApartWaitingFiles_(const SaveSettings& settings);
+    void markFilesOfOtherColumns_(bool areOthers);
+    void reportWaitingFiles_();
     void concludeSave_(bool wroteRows);
 
     void registerPvIdle_(const PvRegisterable& record, IAsyncResult* result);
@@ -138,7 +140,6 @@ private:
 
     // The background's.
     std::string deviceInUse_;
-    uint32_t filesFingerprint_ = 0;  // of the columns in the intermediate files that wait
     std::unique_ptr<FileConcept> files_;
 
     // The cyclic task's.
@@ -169,6 +170,8 @@ private:
     std::list<std::string> pendingRemovals_;
     bool hasSampled_ = false;
     bool ownFilesWait_ = false;
+    uint32_t filesColumns_ = 0;  // the fingerprint of the waiting intermediate files'; 0: not known
+    std::atomic<bool> triesLeftFiles_ = false;  // a CSV recorder, in the first save of a recording
     std::atomic<bool> isRecording_ = false;
     std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
     std::atomic<uint32_t> pvCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "_Shared/logging/Log.h"
 #include "_Shared/services/Com.h"
 #include "engine/AsyncCaller.h"
 #include "engine/DataRecorder.h"
@@ -92,8 +93,9 @@ std::shared_ptr<const SaveSettings> DataRecorder::adoptSettings_() {
 }
 
 Status DataRecorder::save_(const SaveSettings& settings) {
-    if (const Status status = convertFilesOfOtherColumns_(settings); status < 0) {
-        return status;
+    const Status leftOver = setApartWaitingFiles_(settings);
+    if (isError(leftOver)) {
+        return leftOver;
     }
     const bool hasRows = getCurrentBufferEntries() > 0;
     if (hasRows) {
@@ -105,7 +107,7 @@ Status DataRecorder::save_(const SaveSettings& settings) {
     }
     const Status conversion = files_->convert(false, !isRecording_);
     concludeSave_(hasRows);
-    return asBlockStatus(conversion);
+    return conversion != 0 ? asBlockStatus(conversion) : leftOver;
 }
 
 Status DataRecorder::write_(IFifo<Value>& buffer, IStorageWriter& writer,
@@ -117,21 +119,50 @@ Status DataRecorder::write_(IFifo<Value>& buffer, IStorageWriter& writer,
     return status == Code::kUnknownDevice ? vnDATA_ERR_INVALID_FILE_DEV : vnDATA_ERR_FILE_SYSTEM;
 }
 
-// Intermediate files from before a restart may hold other columns than are registered now. They
-// get a document of their own, without descriptions.
-Status DataRecorder::convertFilesOfOtherColumns_(const SaveSettings& settings) {
+// Intermediate files from before a restart may hold rows of other columns than are registered
+// now, or wait where a recorder of CSV files is set up. Before any new row is saved they get a
+// document of their own: under the descriptions of the columns if they are these, else under
+// numbered headings. A CSV recorder that cannot make it, for want of the document service or of
+// the key phrase, says where the rows wait, once each recording, and goes on saving.
+Status DataRecorder::setApartWaitingFiles_(const SaveSettings& settings) {
     std::unique_lock lock(mutex_());
-    const uint32_t fingerprint = columns_().fingerprint();
+    const uint32_t columns = columns_().fingerprint();
+    const bool areOthers = filesColumns_ != columns;
     lock.unlock();
 
-    if (filesFingerprint_ != 0 && filesFingerprint_ != fingerprint && convertPending()) {
-        items_->handOver().prepareHeadings(files_->saveWriter(), settings, false);
-        if (const Status conversion = files_->convert(false, true)) {
-            return asBlockStatus(conversion);
+    IStorageWriter& waiting = files_->waitingFiles();
+    const bool isLeft = !files_->writesPdf();
+    if (waiting.holdsFiles() && (areOthers || isLeft) &&
+        (!isLeft || triesLeftFiles_.exchange(false))) {
+        if (isLeft) {
+            configuration_->readPasswords();
+        }
+        items_->handOver().prepareHeadings(files_->documentWriter(), settings, !areOthers);
+        if (const Status conversion = files_->convertWaiting(); conversion != 0) {
+            if (!isLeft) {
+                return asBlockStatus(conversion);
+            }
+            reportWaitingFiles_();
+            return Code::kRowsWaitInFiles;
         }
     }
-    filesFingerprint_ = fingerprint;
+    if (!waiting.holdsFiles()) {
+        lock.lock();
+        filesColumns_ = columns;
+        markFilesOfOtherColumns_(false);
+    }
     return 0;
+}
+
+void DataRecorder::reportWaitingFiles_() {
+    constexpr size_t kMostNamed = 8;
+    const std::vector<std::string>& names = files_->waitingFiles().names();
+    const Log::EventRef event = Log::event(Code::kRowsWaitInFiles, info_.registry);
+    event.with(static_cast<uint32_t>(names.size()));
+    for (size_t i = 0; i < std::min(names.size(), kMostNamed); ++i) {
+        event.with(names[i].c_str());
+    }
+    event.send();
 }
 
 void DataRecorder::concludeSave_(bool wroteRows) {
@@ -139,7 +170,7 @@ void DataRecorder::concludeSave_(bool wroteRows) {
     ownFilesWait_ = (ownFilesWait_ || wroteRows) && convertPending();
     if (header_ != nullptr) {
         header_->fileNumber = files_->saveWriter().getFileNumber();
-        header_->intermediateFileNumber = files_->intermediateWriter().getFileNumber();
+        setIntermediateFiles(*header_, files_->intermediateWriter().getFileNumber());
     }
     if (files_->saveWriter().isFull()) {
         recordBuffer_->clear();

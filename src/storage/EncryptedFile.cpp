@@ -8,7 +8,11 @@ namespace vorn::VnData {
 namespace {
 
 // A file that cannot be read just now gets the benefit of the doubt; the conversion looks again.
+// A CSV file of the same pattern, which a recorder of the other file type wrote, gets none.
 bool mayBeIntermediate(const Destination& destination, const std::string& name) {
+    if (FileUtilities::beginsAsCsv(destination.file, name, destination.device)) {
+        return false;
+    }
     return IntermediateFile::check(name, destination.device) != IntermediateFile::kForeign;
 }
 
@@ -27,11 +31,11 @@ llvm::StringRef firstPiece(llvm::StringRef text) {
 }  // namespace
 
 EncryptedFile::EncryptedFile(const Destination& destination, const std::string& pattern,
-                             uint32_t fileNumber, bool takesOver)
+                             uint32_t fileNumber)
     : GuardedWriter(destination, fileNumber),
       pattern_(pattern),
-      creator_(destination, pattern, fileNumber_, [&](const std::string& name) {
-          return takesOver && mayBeIntermediate(destination, name);
+      creator_(destination, pattern, fileNumber_, [destination](const std::string& name) {
+          return mayBeIntermediate(destination, name);
       }) {
     publish();
 }

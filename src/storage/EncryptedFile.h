@@ -8,9 +8,8 @@ namespace vorn::VnData {
 // until they have become a document.
 class EncryptedFile final : public GuardedWriter {
 public:
-    // With `takesOver`, those that wait from before a restart are held too.
-    EncryptedFile(const Destination& destination, const std::string& pattern, uint32_t fileNumber,
-                  bool takesOver);
+    // Those that wait from before a restart are held too.
+    EncryptedFile(const Destination& destination, const std::string& pattern, uint32_t fileNumber);
 
     Status write() override;
     void prepare(const std::string& data, const std::string& header,

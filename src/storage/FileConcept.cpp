@@ -41,10 +41,11 @@ FileNumbers scanDevice(const Destination& destination, const IRecorderConfigurat
             isPdf(configuration) ? configuration.pdfFilePattern() : configuration.filePattern();
         const uint32_t found = files.read(pattern, configuration.maxFiles()).size();
         if (found < header->fileNumber && found < configuration.maxFiles()) {
-            header->fileNumber = header->intermediateFileNumber = found;
+            header->fileNumber = found;
+            setIntermediateFiles(*header, found);
         }
     }
-    return {header->fileNumber, header->intermediateFileNumber};
+    return {header->fileNumber, intermediateFilesOf(*header)};
 }
 
 SeriesRules savedAs(const std::string& pattern, const IRecorderConfiguration& configuration) {
@@ -64,7 +65,7 @@ struct FileConcept::Writers {
           destination{file, device, listFiles, info, mutex},
           numbers(scanDevice(destination, config, header)),
           csvWriter(destination, savedAs(config.filePattern(), config), numbers.save),
-          encryptedWriter(destination, config.filePattern(), numbers.intermediate, isPdf(config)),
+          encryptedWriter(destination, config.filePattern(), numbers.intermediate),
           exportCsvWriter(destination, exportedAs(config.exportedFilePattern()), numbers.save),
           pdfWriter(destination, savedAs(config.pdfFilePattern(), config), numbers.save,
                     encryptedWriter, config),
@@ -112,6 +113,18 @@ void FileConcept::setHeaderValues(const std::shared_ptr<const HeaderValues>& val
         writers_->pdfWriter.setHeaderValues(values);
         writers_->exportPdfWriter.setHeaderValues(values);
     }
+}
+
+IStorageWriter& FileConcept::waitingFiles() {
+    return writers_ ? writers_->encryptedWriter : *intermediateWriter_;
+}
+
+IStorageWriter& FileConcept::documentWriter() {
+    return writers_ ? writers_->pdfWriter : *saveWriter_;
+}
+
+Status FileConcept::convertWaiting() {
+    return writers_ ? writers_->pdfWriter.convert(false, true) : 0;
 }
 
 void FileConcept::setDisplayService(IDisplayService* service) {

@@ -34,6 +34,15 @@ public:
     // Holds the files that wait for conversion; for CSV it is the save writer.
     IStorageWriter& intermediateWriter() { return *intermediateWriter_; }
 
+    // Whatever the file type: holds the intermediate files that wait, also those that a recorder
+    // of the other file type left, and makes documents of them.
+    IStorageWriter& waitingFiles();
+    IStorageWriter& documentWriter();
+
+    // Makes a document of all that waitingFiles() holds, with the headings prepared last on
+    // documentWriter(). For the background.
+    Status convertWaiting();
+
     // For values in the headers of documents, those of exports excepted.
     void setDisplayService(IDisplayService* service);
 

@@ -4,27 +4,14 @@
 #include "storage/files/FileUtilities.h"
 
 namespace vorn::VnData {
-namespace {
-
-// An empty file counts as one: a power cut came between its creation and its headings.
-bool isCsvFile(const Destination& destination, const std::string& name) {
-    IFileWrapper& file = destination.file;
-    char start[Csv::kSeparatorKey.size()] = {};
-    const bool isCsv =
-        file.open(name.c_str(), destination.device.c_str(), true) == 0 &&
-        (file.size() == 0 || (file.read(start, sizeof start) == 0 &&
-                              llvm::StringRef(start, sizeof start) == Csv::kSeparatorKey));
-    file.close();
-    return isCsv;
-}
-
-}  // namespace
 
 FileWriter::FileWriter(const Destination& destination, const SeriesRules& rules,
                        uint32_t fileNumber)
-    : RotatingWriter(
-          destination, rules, fileNumber,
-          [destination](const std::string& name) { return isCsvFile(destination, name); }),
+    : RotatingWriter(destination, rules, fileNumber,
+                     [destination](const std::string& name) {
+                         return FileUtilities::beginsAsCsv(destination.file, name,
+                                                           destination.device);
+                     }),
       pattern_(rules.pattern) {}
 
 void FileWriter::prepare(const std::string& data, const std::string& header,

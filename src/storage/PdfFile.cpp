@@ -1,6 +1,8 @@
 #include "storage/PdfFile.h"
 
 #include "_Shared/logging/Log.h"
+#include "model/variables/PvRegisterable.h"
+#include "storage/CsvFormat.h"
 #include "storage/encryption/IntermediateFile.h"
 #include "storage/files/FileUtilities.h"
 #include "storage/pdf/CreatePdf.h"
@@ -15,6 +17,20 @@ SeriesRules withinEncryptionLimit(const SeriesRules& rules) {
 Status removeFile(const std::string& name, const std::string& device) {
     const Status status = FileUtilities::deleteFile(name, device);
     return status == kNoSuchFile ? 0 : status;
+}
+
+// Headings for rows whose columns are not known any more: the time stamp, and the others numbered
+// as those of an earlier recording, as many as the first row has cells.
+std::string earlierHeadings(llvm::StringRef header, llvm::StringRef text) {
+    const llvm::StringRef separator =
+        header.split(Csv::kLineEnd).first.drop_front(Csv::kSeparatorKey.size());
+    const llvm::StringRef row = text.split(Csv::kLineEnd).first;
+    const size_t cells = separator.empty() ? 1 : std::max<size_t>(row.count(separator), 1);
+    std::string headings = PvRegisterable::kTimestampDescription + separator.str();
+    for (size_t column = 1; column < cells; ++column) {
+        headings += "Earlier PV " + std::to_string(column) + separator.str();
+    }
+    return headings + Csv::kLineEnd.str();
 }
 
 }  // namespace
@@ -104,8 +120,12 @@ Status PdfFile::makeDocument_(llvm::StringRef text) {
     if (status != 0) {
         return status;
     }
+    // Without descriptions the rows are of columns that were registered before a restart.
+    const std::string descriptions = descriptions_.empty() && !text.startswith(Csv::kSeparatorKey)
+                                         ? earlierHeadings(header_, text)
+                                         : descriptions_;
     status = CreatePdf::create_(text, configuration_, name.c_str(), device.c_str(), header_,
-                                descriptions_, converter_, destination_.info, headerValues_.get());
+                                descriptions, converter_, destination_.info, headerValues_.get());
     if (status != 0) {
         creator().letGo(creator().names().size() - 1);
         brokenDocuments_.push_back(name);

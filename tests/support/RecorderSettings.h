@@ -28,6 +28,7 @@ struct RecorderSettings final : vorn::VnData::IRecorderConfiguration {
     bool overwriteOldestFile() const override { return ring; }
     bool saveInitialValues() const override { return false; }
     bool checkPasswordValidity() const override { return true; }
+    void readPasswords() override {}
     const int32_t& fileFormat() const override { return fileType; }
     const int32_t& font() const override { return fontType; }
     const std::string& language() const override { return empty; }

@@ -9,8 +9,11 @@ namespace test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 class WaitingRowsTest : public testing::Test {
 protected:
@@ -64,13 +67,13 @@ protected:
             });
     }
 
-    // The text of the documents on the device, by file number.
+    // The text of the documents on the device, by name, with one blank between two words.
     static std::vector<std::string> documents(const fs::path& files) {
         std::vector<std::string> texts;
         for (const std::string& name : filesIn(files)) {
             if (name.ends_with(".pdf")) {
-                texts.push_back(
-                    runCommand("pdftotext -layout " + (files / name).string() + " -").output);
+                const std::string path = (files / name).string();
+                texts.push_back(runCommand("pdftotext -layout " + path + " - | tr -s ' '").output);
             }
         }
         return texts;
@@ -133,6 +136,100 @@ TEST_F(WaitingRowsTest, AStartThatFindsRowsWaitingSavesThemAtOnce) {
     MirroredRig& second = live({});
     record(second, 1001, 3);
     EXPECT_EQ(countersOnDevice(second.files, vnDATA_FILE_TYPE_CSV), sequence(1, 150));
+}
+
+TEST_F(WaitingRowsTest, IntermediateFilesAreTakenOverWithoutAPowerFailSafeBufferToo) {
+    MirroredRig& first = live({.type = vnDATA_FILE_TYPE_PDF, .powerFailSafe = false});
+    record(first, 1, 450);
+    cut();
+
+    // Without the buffer's header nothing tells which columns the files were written with.
+    MirroredRig& second = live({.type = vnDATA_FILE_TYPE_PDF, .powerFailSafe = false});
+    record(second, 1001, 3);
+    second.stop();
+    EXPECT_EQ(second.recorder.StatusID, 0);
+    EXPECT_THAT(intermediateFiles(second.files), IsEmpty());
+    std::vector<int> expected = sequence(1, 400);
+    expected.insert(expected.end(), {1001, 1002, 1003});
+    EXPECT_EQ(countersOnDevice(second.files, vnDATA_FILE_TYPE_PDF), expected);
+    const std::vector<std::string> texts = documents(second.files);
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_THAT(texts[0], AllOf(HasSubstr("Timestamp"), HasSubstr("Earlier PV 1"),
+                                HasSubstr("Earlier PV 2"), Not(HasSubstr("counter"))));
+    EXPECT_THAT(texts[1], AllOf(HasSubstr("counter"), HasSubstr("mirror")));
+}
+
+TEST_F(WaitingRowsTest, IntermediateFilesBecomeADocumentWhenTheRecorderWritesCsvNow) {
+    MirroredRig& first = live({.type = vnDATA_FILE_TYPE_PDF});
+    record(first, 1, 450);
+    cut();
+
+    MirroredRig& second = live({});
+    record(second, 1001, 3);
+    second.stop();
+    EXPECT_EQ(second.recorder.StatusID, 0);
+    EXPECT_EQ(countersOnDevice(second.files, vnDATA_FILE_TYPE_PDF), sequence(1, 400));
+    std::vector<int> expected = sequence(401, 450);
+    expected.insert(expected.end(), {1001, 1002, 1003});
+    EXPECT_EQ(countersOnDevice(second.files, vnDATA_FILE_TYPE_CSV), expected);
+    EXPECT_THAT(documents(second.files),
+                ElementsAre(AllOf(HasSubstr("counter"), HasSubstr("mirror"))));
+}
+
+TEST_F(WaitingRowsTest, ACsvRecorderThatCannotConvertWaitingFilesSaysWhereTheyWait) {
+    MirroredRig& first = live({.type = vnDATA_FILE_TYPE_PDF});
+    record(first, 1, 450);
+    cut();
+
+    MirroredRig& second = live({});
+    second.controller.services().withdraw("vorn.Pdf");
+    record(second, 1001, 300);
+    second.stop();
+    EXPECT_EQ(second.recorder.StatusID, vorn::Code::kRowsWaitInFiles);
+    EXPECT_FALSE(second.recorder.Error);
+    const auto events = second.events().events(vorn::Code::kRowsWaitInFiles);
+    ASSERT_EQ(events.size(), 1U);
+    using Argument = host::EventRecord::Argument;
+    EXPECT_THAT(events[0].arguments, ElementsAre(Argument("-"), Argument(2U), Argument("Log.csv"),
+                                                 Argument("Log_1.csv")));
+    std::vector<int> expected = sequence(401, 450);
+    for (const int counter : sequence(1001, 1300)) {
+        expected.push_back(counter);
+    }
+    EXPECT_EQ(second.countersIn({"Log_2.csv"}), expected);
+
+    // The next recorder that can, makes the document, before any row of its own.
+    cut();
+    MirroredRig& third = live({.type = vnDATA_FILE_TYPE_PDF});
+    record(third, 2001, 3);
+    third.stop();
+    EXPECT_EQ(third.recorder.StatusID, 0);
+    EXPECT_THAT(intermediateFiles(third.files), ElementsAre("Log_2.csv"));
+    std::vector<int> documented = sequence(1, 400);
+    documented.insert(documented.end(), {2001, 2002, 2003});
+    EXPECT_EQ(countersOnDevice(third.files, vnDATA_FILE_TYPE_PDF), documented);
+}
+
+TEST_F(WaitingRowsTest, OldRowsAreNeverPrintedUnderTheColumnsOfALaterStart) {
+    MirroredRig& first = live({.type = vnDATA_FILE_TYPE_PDF});
+    record(first, 1, 450);
+    cut();
+
+    const std::vector<const char*> more = {"counter", "extra", "mirror"};
+    MirroredRig& second = live({.type = vnDATA_FILE_TYPE_PDF, .pvs = more});
+    second.start();
+    cut();
+
+    MirroredRig& third = live({.type = vnDATA_FILE_TYPE_PDF, .pvs = more});
+    record(third, 1001, 3);
+    third.stop();
+    EXPECT_EQ(third.recorder.StatusID, 0);
+    EXPECT_THAT(intermediateFiles(third.files), IsEmpty());
+    const std::vector<std::string> texts = documents(third.files);
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_THAT(texts[0], AllOf(HasSubstr("Earlier PV 2"), HasSubstr("at 400 -400"),
+                                Not(HasSubstr("extra"))));
+    EXPECT_THAT(texts[1], AllOf(HasSubstr("extra"), HasSubstr("at 1001 5 -1001")));
 }
 
 }  // namespace

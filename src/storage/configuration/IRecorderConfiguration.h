@@ -48,6 +48,10 @@ public:
     // Whether all the secrets that PDF recording needs could be read.
     virtual bool checkPasswordValidity() const = 0;
 
+    // Reads the passwords of documents also for CSV recording, which needs them only for the
+    // intermediate files that a PDF recorder has left. For the background.
+    virtual void readPasswords() = 0;
+
     virtual const int32_t& fileFormat() const = 0;
     virtual const int32_t& font() const = 0;
     virtual const std::string& language() const = 0;

@@ -106,6 +106,7 @@ void RecorderConfiguration::setConfigService(IConfigService* service) {
 }
 
 Status RecorderConfiguration::read(const char* configName, IConfigReader& reader) {
+    configName_ = configName;
     assign(decimalDigits_, reader, "DecimalDigits");
     assign(filePattern_, reader, "FileNamePattern");
     derivePatterns_();

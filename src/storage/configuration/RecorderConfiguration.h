@@ -50,6 +50,7 @@ public:
     bool overwriteOldestFile() const override { return overwriteOldestFile_; }
     bool saveInitialValues() const override { return saveInitialValues_; }
     bool checkPasswordValidity() const override { return secretsRead_; }
+    void readPasswords() override { readPasswords_(configName_.c_str()); }
     const int32_t& fileFormat() const override { return fileType_; }
     const int32_t& font() const override { return font_; }
     const std::string& language() const override { return language_; }
@@ -99,6 +100,7 @@ private:
     int32_t pageFormat_ = 0;
     int32_t pageDirection_ = 0;
     int32_t pageMargin_ = 0;
+    std::string configName_;  // of the last read
     std::string ownerPassword_;
     std::string userPassword_;
     bool secretsRead_ = true;

@@ -2,6 +2,7 @@
 
 #include "_Shared/logging/Log.h"
 #include "model/Time.h"
+#include "storage/CsvFormat.h"
 
 namespace vorn::VnData {
 
@@ -33,6 +34,17 @@ uint32_t FileUtilities::size(IFileWrapper& file, const std::string& name,
     const uint32_t bytes = file.open(name.c_str(), device.c_str(), true) == 0 ? file.size() : 0;
     file.close();
     return bytes;
+}
+
+bool FileUtilities::beginsAsCsv(IFileWrapper& file, const std::string& name,
+                                const std::string& device) {
+    char start[Csv::kSeparatorKey.size()] = {};
+    const bool isCsv =
+        file.open(name.c_str(), device.c_str(), true) == 0 &&
+        (file.size() == 0 || (file.read(start, sizeof start) == 0 &&
+                              llvm::StringRef(start, sizeof start) == Csv::kSeparatorKey));
+    file.close();
+    return isCsv;
 }
 
 Status FileUtilities::deleteFile(const std::string& name, const std::string& device) {

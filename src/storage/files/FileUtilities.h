@@ -23,6 +23,10 @@ struct FileUtilities {
     static uint32_t size(IFileWrapper& file, const std::string& name, const std::string& device);
     static Status deleteFile(const std::string& name, const std::string& device);
 
+    // Whether the file opens and begins as a CSV file does, or is empty, as a power cut between
+    // its creation and its headings leaves it.
+    static bool beginsAsCsv(IFileWrapper& file, const std::string& name, const std::string& device);
+
     // Logs a failed file operation. Answers `status` either way.
     static Status report(Status status, InfoProvider& info);
 };
