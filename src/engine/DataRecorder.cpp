@@ -75,7 +75,7 @@ uint32_t DataRecorder::recordSize_() const {
 void DataRecorder::initializeRecordMemory_() {
     const char* owner = info_.registry->getInstanceName();
     const uint32_t size = recordSize_();
-    if (configuration_->powerFailSafe()) {
+    if (configuration_->powerFailSafe() || findsSurvivingRows_(owner)) {
         recordMemory_.init(owner, MemType::BatteryBacked, size);
         header_ = static_cast<Header*>(recordMemory_.memory());
         if (header_ != nullptr) {
@@ -84,6 +84,21 @@ void DataRecorder::initializeRecordMemory_() {
         Log::event(recordMemory_.status(), Code::kNoPowerFailSafeMemory, info_.registry).send();
     }
     recordMemory_.init(owner, MemType::Volatile, size);
+}
+
+// Without PowerFailSafe, a data object left from before that holds rows is used as if it were on:
+// its rows are saved as those of a power cut are, and it goes when the recorder is torn down or
+// finds it empty at a later start. Another recorder would take it up with rows newer than its own.
+bool DataRecorder::findsSurvivingRows_(const char* owner) {
+    if (!recordMemory_.find(owner)) {
+        return false;
+    }
+    const Fifo<Value> rows(recordMemory_.memory(), recordMemory_.size());
+    if (rows.count() > 0) {
+        return true;
+    }
+    recordMemory_.exit();
+    return false;
 }
 
 // A data object found at another size than asked for keeps its rows; found holding none, it is

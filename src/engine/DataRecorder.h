@@ -83,6 +83,7 @@ private:
     void initialize_();
     uint32_t recordSize_() const;
     void initializeRecordMemory_();
+    bool findsSurvivingRows_(const char* owner);
     void renewRecordMemory_();
     void initializeViews_();
     Status planSaves_();

@@ -232,5 +232,30 @@ TEST_F(WaitingRowsTest, OldRowsAreNeverPrintedUnderTheColumnsOfALaterStart) {
     EXPECT_THAT(texts[1], AllOf(HasSubstr("extra"), HasSubstr("at 1001 5 -1001")));
 }
 
+TEST_F(WaitingRowsTest, RowsOfAPowerFailSafeBufferAreSavedWhenItIsSwitchedOff) {
+    MirroredRig& first = live({});
+    record(first, 1, 150);
+    cut();
+
+    MirroredRig& second = live({.powerFailSafe = false});
+    record(second, 1001, 3);
+    second.stop();
+    std::vector<int> expected = sequence(1, 150);
+    expected.insert(expected.end(), {1001, 1002, 1003});
+    EXPECT_EQ(countersOnDevice(second.files, vnDATA_FILE_TYPE_CSV), expected);
+    cut();
+    second.disable();
+    EXPECT_THAT(filesIn(places_[places_.size() - 2]->path() / "system" / "objects"), IsEmpty());
+
+    // Found empty, it goes at the start.
+    ASSERT_THAT(filesIn(places_.back()->path() / "system" / "objects"), testing::SizeIs(1));
+    MirroredRig& third = live({.powerFailSafe = false});
+    EXPECT_THAT(filesIn(places_.back()->path() / "system" / "objects"), IsEmpty());
+    record(third, 2001, 3);
+    third.stop();
+    expected.insert(expected.end(), {2001, 2002, 2003});
+    EXPECT_EQ(countersOnDevice(third.files, vnDATA_FILE_TYPE_CSV), expected);
+}
+
 }  // namespace
 }  // namespace test

@@ -39,6 +39,18 @@ void Backup::init(const char* name, BufferObject::MemTypeEnum type, uint32_t siz
     }
 }
 
+bool Backup::find(const char* name) {
+    init(name, BufferObject::MemTypeEnum::Volatile, 0);
+    if (findBuffer("vndata", name, ObjectTypeEnum::RecordBuffer) != 0 ||
+        object_.length() <= getHeaderLen(name) + sizeof(Header)) {
+        return false;
+    }
+    status_ = 0;
+    memory_ = object_.data() + getHeaderLen(name);
+    size_ = object_.length() - getHeaderLen(name);
+    return true;
+}
+
 // Not with new, which would take even a large block from the real-time heap.
 Status Backup::allocate_(uint32_t size) {
     heapBlock_.reset(std::calloc(1, size));

@@ -34,6 +34,9 @@ public:
     // After a failure it may be tried again, with another type.
     void init(const char* name, BufferObject::MemTypeEnum type, uint32_t size);
 
+    // Takes the data object of that name, if there is one, and creates none.
+    bool find(const char* name);
+
     Status status() const { return status_; }
     bool isNewBuffer() const { return isNew_; }
 
