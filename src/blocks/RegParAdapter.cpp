@@ -142,12 +142,15 @@ void VnDataRegParLimitsAdapter<FB>::onService(KZ::IAbstractService* service) {
     VnDataRegParAdapter<FB>::onService(service);
 }
 
+// The registration goes before the limits: its completion clears the status of waiting, and must
+// not clear that of limits which are still out of order.
 template <class FB>
 void VnDataRegParLimitsAdapter<FB>::run() {
     FB& block = *this->fb();
     if (block.ErrorReset && block.Error) {
         this->clearStatus();
     }
+    VnDataRegParAdapter<FB>::run();
 
     const double lower = block.LowerLimit;
     const double upper = block.UpperLimit;
@@ -158,7 +161,6 @@ void VnDataRegParLimitsAdapter<FB>::run() {
         block.LimitStatus = static_cast<VnDataPVItemLimitEnum>(
             recorder->applyLimits(column_, lower, upper, this->pvName(), this->ownsPv()));
     }
-    VnDataRegParAdapter<FB>::run();
 }
 
 template class VnDataRegParAdapter<struct VnDataRegPar>;

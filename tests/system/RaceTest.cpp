@@ -1,5 +1,6 @@
 // Races: the blocks driven by seeded random inputs, with the background on a thread of its own.
-// The sanitizers of the asan and tsan builds watch every access; afterwards, recording works.
+// The sanitizers of the asan and tsan builds watch every access; after every cycle, what a block
+// shows is checked against what lasts; afterwards, recording works.
 
 #include <atomic>
 #include <random>
@@ -46,6 +47,14 @@ bool settled(const Block& block) {
     return enabled == block.Active || block.Error;
 }
 
+// Whether the block is active and enabled, so that its calls run its component and only they
+// write its outputs.
+template <class Block>
+bool isRunning(const Block& block) {
+    constexpr uint32_t kRunning = 3;
+    return block.Enable && std::atomic_ref(block.Internal[1]).load() == kRunning;
+}
+
 // A control program that changes the blocks' inputs in its cycle at any moment, also while a block
 // is on its way to active or to idle and the background creates or recycles its component.
 class RandomProgram {
@@ -58,6 +67,7 @@ public:
         driveConfiguration_();
         driveRegistrations_();
         driveScreens_();
+        driveLinks_();
     }
 
     int recording = 0;
@@ -150,6 +160,30 @@ private:
         rig_.limits.back().Enable ^= oneIn(200);
     }
 
+    // A running block's link goes wrong at times, and comes back; a block that is not running
+    // gets the right one, so that it is set up on the link of the rig.
+    void driveLinks_() {
+        driveLink_(rig_.recorder);
+        for (auto& block : rig_.registrations) {
+            driveLink_(block);
+        }
+        for (auto& block : rig_.limits) {
+            driveLink_(block);
+        }
+        driveLink_(rig_.table);
+        driveLink_(rig_.statistics);
+    }
+
+    template <class Block>
+    void driveLink_(Block& block) {
+        if (!isRunning(block)) {
+            block.VnLink = &rig_.link;
+        } else if (oneIn(150)) {
+            block.VnLink =
+                pick(std::array<VnComIdentType*, 4>{&rig_.link, &rig_.link, &other_, nullptr});
+        }
+    }
+
     void driveScreens_() {
         static constexpr const char* kLanguages[] = {"", "en|imperial", "de"};
         if (settled(rig_.table)) {
@@ -168,6 +202,55 @@ private:
     INT& value_;
     std::minstd_rand random_;
     bool withScreens_;
+    VnComIdentType other_ = rig_.controller.link("Other");
+};
+
+// Watches, after every cycle, that a running block whose cause of error lasts shows it: a link that
+// is null or not the one that the block was set up on, and the limits of a limits block that are
+// not in order. Another error may be shown in place of the limits', never none.
+class LastingCauseWatch {
+public:
+    LastingCauseWatch(Rig& rig, std::string repeat) : rig_(rig), repeat_(std::move(repeat)) {}
+
+    void check(int cycle) {
+        expectLinkShown_(rig_.recorder, "recorder", cycle);
+        for (const auto& block : rig_.registrations) {
+            expectLinkShown_(block, "registration", cycle);
+        }
+        for (const auto& block : rig_.limits) {
+            if (expectLinkShown_(block, "limits", cycle) &&
+                !(block.LowerLimit <= block.UpperLimit)) {
+                const Unwatched unwatched;
+                EXPECT_TRUE(block.Error)
+                    << "limits " << block.LowerLimit << " to " << block.UpperLimit << " show 0x"
+                    << std::hex << block.StatusID << " in cycle " << std::dec << cycle
+                    << "; repeat with " << repeat_;
+            }
+        }
+        expectLinkShown_(rig_.table, "table", cycle);
+        expectLinkShown_(rig_.statistics, "statistics", cycle);
+    }
+
+private:
+    // Whether the block runs on its own link.
+    template <class Block>
+    bool expectLinkShown_(const Block& block, const char* name, int cycle) {
+        if (!isRunning(block)) {
+            return false;
+        }
+        if (block.VnLink == &rig_.link) {
+            return true;
+        }
+        const DINT expected =
+            block.VnLink == nullptr ? vnDATA_ERR_VNLINK_NULL : vnDATA_ERR_VNLINK_CHANGED;
+        const Unwatched unwatched;
+        EXPECT_EQ(block.StatusID, expected)
+            << name << " in cycle " << cycle << "; repeat with " << repeat_;
+        return false;
+    }
+
+    Rig& rig_;
+    std::string repeat_;
 };
 
 // Watches "LimitViolated" after every cycle: it changes only when the first column leaves its
@@ -261,6 +344,13 @@ bool isIdle(const Block& block) {
 // Everything off, and one plain recording.
 void expectAPlainRecording(Rig& rig, const Sweep& sweep) {
     struct VnDataRegPar& counter = rig.registrations[0];
+    rig.recorder.VnLink = rig.table.VnLink = rig.statistics.VnLink = &rig.link;
+    for (auto& block : rig.registrations) {
+        block.VnLink = &rig.link;
+    }
+    for (auto& block : rig.limits) {
+        block.VnLink = &rig.link;
+    }
     rig.recorder.Record = false;
     rig.configuration.Enable = false;
     rig.table.Enable = rig.statistics.Enable = false;
@@ -323,11 +413,13 @@ void raceTheBlocks(bool withScreens, bool headerPvs = false) {
         level = rig.counter * 1.0e300;
     };
     LimitAlarmWatch limitAlarm(rig, sweep.repeat());
+    LastingCauseWatch lastingCauses(rig, sweep.repeat());
     int cycle = 1;
     for (; cycle <= sweep.steps() && !sweep.timeIsUp(); ++cycle) {
         limitAlarm.before();
         rig.call();
         limitAlarm.check(cycle);
+        lastingCauses.check(cycle);
         if (background() % 100 == 0) {
             rig.controller.finishBackground();
         }

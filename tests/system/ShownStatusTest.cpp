@@ -84,6 +84,23 @@ TEST_F(ShownStatusTest, AStartRefusedInTheCallOfTheResetShowsWhy) {
     EXPECT_EQ(recorder.StatusID, vnDATA_ERR_INVALID_FILE_DEV);
 }
 
+// The registration of a limits block completes in a call of its own, which must not hide limits
+// that are out of order.
+TEST_F(ShownStatusTest, LimitsOutOfOrderShowWhileTheRegistrationCompletes) {
+    REAL level = 0;
+    controller.declare("level", &level, IecTypeEnum::Real);
+    auto& block = addLimited("level", 2, 1);
+    run(2);
+    EXPECT_EQ(block.StatusID, vnDATA_ERR_INVALID_LIMITS);
+    controller.services().configuration().store(kLink, config);
+    recorder.Enable = true;
+    for (int call = 0; call < 5; ++call) {
+        run();
+        EXPECT_EQ(block.StatusID, vnDATA_ERR_INVALID_LIMITS) << "call " << call;
+    }
+    EXPECT_EQ(recorder.Info.RegisteredPVCount, 2);
+}
+
 TEST_F(ShownStatusTest, AnUnknownModeShowsInEveryCallAndSendsItsEventOncePerStart) {
     enable();
     recorder.RecordMode = static_cast<VnDataRecordModeEnum>(7);
