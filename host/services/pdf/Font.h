@@ -32,7 +32,7 @@ public:
         float width;
     };
 
-    HPDF_Font handle(size_t face, bool bold) const;
+    HPDF_Font handle(size_t place, bool bold) const;
 
     float width(char32_t character, Type type);
     float width(std::u32string_view text, Type type);
