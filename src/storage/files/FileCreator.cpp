@@ -188,6 +188,9 @@ void RingBufferFileCreator::takeOverSeries() {
     listing.read();
     names_.clear();
     takeOver(listing, isOwnKind_, rules_.maxFiles);
+    // They count towards the bound, but the series writes on in a file of its own: its columns,
+    // and so the headings of its file, may be others.
+    closeTakenOver();
 }
 
 AlwaysNew::AlwaysNew(const Destination& destination, const std::string& pattern,

@@ -61,6 +61,9 @@ protected:
     bool countLimitReached() const { return counter_.hasReached(rules_.maxFiles); }
     void deleteOldest();
 
+    // The next file begun is a new one, whatever those taken over hold.
+    void closeTakenOver() { superseded_ = haveFile_; }
+
     const Destination destination_;
     const SeriesRules rules_;
     std::vector<std::string> names_;  // oldest first
