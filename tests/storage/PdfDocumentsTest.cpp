@@ -273,6 +273,75 @@ TEST_F(PdfDocumentsTest, EveryCellInEveryScriptIsFoundInEachFont) {
     }
 }
 
+// Where each word of the first page lies, by the word.
+std::map<std::string, std::pair<float, float>> wordPlaces(const std::string& path) {
+    const CommandResult boxes = runCommand("pdftotext -q -bbox -f 1 -l 1 " + path + " -");
+    std::map<std::string, std::pair<float, float>> places;
+    std::istringstream lines(boxes.output);
+    for (std::string line; std::getline(lines, line);) {
+        float top = 0;
+        float bottom = 0;
+        char word[64] = "";
+        if (std::sscanf(line.c_str(),
+                        " <word xMin=\"%*f\" yMin=\"%f\" xMax=\"%*f\" yMax=\"%f\">%63[^<]", &top,
+                        &bottom, word) == 3) {
+            places.try_emplace(word, top, bottom - top);
+        }
+    }
+    return places;
+}
+
+// Twenty header rows and an icon on a small page: the rows keep a readable size and their spacing,
+// and the columns are shared evenly by the bands that they need.
+TEST_F(PdfDocumentsTest, ATallHeaderStaysReadableAndTheBandsAreEven) {
+    build();
+    ASSERT_EQ(save(rows(0, 2), true), 0);
+    runCommand("pdftoppm -singlefile -r 20 -png " + path("Log.pdf") + ' ' +
+               (directory.path() / "logo").string());
+    clearDevice();
+    std::filesystem::copy_file(directory.path() / "logo.png", files / "logo.png");
+
+    settings.format = vnDATA_PAGE_FORMAT_A5;
+    settings.direction = vnDATA_PAGE_DIRECTION_LANDSCAPE;
+    settings.header = vnDATA_HEADER_USER_DEFINED;
+    settings.icon = "logo.png";
+    for (int row = 1; row <= 20; ++row) {
+        const std::string number = (row < 10 ? "H0" : "H") + std::to_string(row);
+        settings.headerRows.push_back({number + " Charge 4711, Linie 3, Schicht Nacht", row == 20});
+    }
+    descriptions = "Timestamp;";
+    for (int column = 1; column < 15; ++column) {
+        descriptions += "Motor" + std::to_string(column) + ';';
+    }
+    descriptions += "\r\n";
+    build();
+    const std::string text = rows(0, 60, 15);
+    ASSERT_EQ(save(text, true), 0);
+    EXPECT_THAT(absent(cellsOf(text + descriptions), words("Log.pdf")), IsEmpty());
+
+    const auto places = wordPlaces(path("Log.pdf"));
+    for (int row = 1; row < 20; ++row) {
+        const auto at = [&](int it) {
+            return places.at((it < 10 ? "H0" : "H") + std::to_string(it));
+        };
+        EXPECT_GE(at(row).second, 6.4) << row;  // the height of a word in 7 pt
+        EXPECT_NEAR(at(row + 1).first - at(row).first, at(2).first - at(1).first, 0.5) << row;
+    }
+
+    // "Columns 2 to 6 of 15" heads each band.
+    const std::string content = runCommand("pdftotext -q -raw " + path("Log.pdf") + " -").output;
+    std::set<int> bandWidths;
+    for (const auto& caption : llvm::split(content, "Columns ")) {
+        int first = 0;
+        int last = 0;
+        if (std::sscanf(caption.str().c_str(), "%d to %d of 15", &first, &last) == 2) {
+            bandWidths.insert(last - first + 1);
+        }
+    }
+    ASSERT_FALSE(bandWidths.empty());
+    EXPECT_LE(*bandWidths.rbegin() - *bandWidths.begin(), 1);
+}
+
 TEST_F(PdfDocumentsTest, MoreThanTheBufferOfWaitingTextIsAllConverted) {
     build();
     const std::string single = rows(0, 7000);

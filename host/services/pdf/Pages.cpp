@@ -1,6 +1,7 @@
 #include "host/services/pdf/Pages.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "host/services/pdf/TableLayout.h"
 
@@ -39,8 +40,14 @@ constexpr Size kMargins[] = {
 // Shares of the paper's width, and of the height within the margins. A header, a heading and a
 // strip at their tallest still fit on one page.
 constexpr float kWidestMargin = 0.2F;
-constexpr float kTallestHeader = 0.55F;
 constexpr float kTallestStrip = 0.15F;
+
+// A header that takes more than its share is set smaller, but no smaller than can be read, and
+// takes more room instead. Only one that would leave the records too little room is set smaller
+// still.
+constexpr float kHeaderShare = 0.55F;
+constexpr float kReadableHeader = 7.0F / kBodyType.size;
+constexpr float kTallestHeader = 0.75F;
 
 constexpr float kSectionGap = 8;
 constexpr float kHeaderRule = 0.5F;
@@ -105,9 +112,11 @@ Pages::Pages(Haru& haru, System& system, const vorn::Pdf::PageSettings& settings
       area_(withinMargins(paper_, settings.pageMargin)) {}
 
 void Pages::print(const Flow& header, const Flow& body) {
-    header_ = joined(layOut(header));
-    if (header_.height > kTallestHeader * area_.height) {
-        shrink(header_, kTallestHeader * area_.height / header_.height);
+    header_ = joined(layOut(header, std::numeric_limits<float>::infinity()));
+    if (header_.height > kHeaderShare * area_.height) {
+        const float factor =
+            std::max(kHeaderShare * area_.height / header_.height, kReadableHeader);
+        shrink(header_, std::min(factor, kTallestHeader * area_.height / header_.height));
     }
     if (!header_.words.empty() || !header_.pictures.empty()) {
         header_.append(ruleStrip(area_.width, kHeaderRule));
@@ -115,7 +124,7 @@ void Pages::print(const Flow& header, const Flow& body) {
     }
 
     beginPage();
-    for (Section& section : layOut(body)) {
+    for (Section& section : layOut(body, kTallestStrip * area_.height)) {
         add(std::move(section));
     }
     for (size_t page = 0; page < pages_.size() && !haru_.failed(); ++page) {
@@ -123,11 +132,11 @@ void Pages::print(const Flow& header, const Flow& body) {
     }
 }
 
-std::vector<Section> Pages::layOut(const Flow& flow) {
+std::vector<Section> Pages::layOut(const Flow& flow, float tallestStrip) {
     std::vector<Section> sections;
     for (const auto& part : flow) {
         if (const auto* table = std::get_if<Table>(&part)) {
-            TableLayout layout(*table, typesetter_, area_.width, kTallestStrip * area_.height);
+            TableLayout layout(*table, typesetter_, area_.width, tallestStrip);
             for (Section& band : layout.sections()) {
                 sections.push_back(std::move(band));
             }

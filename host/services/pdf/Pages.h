@@ -13,7 +13,9 @@ public:
     void print(const Flow& header, const Flow& body);
 
 private:
-    std::vector<Section> layOut(const Flow& flow);
+    // A row taller than `tallestStrip` is divided. The header, which every page repeats whole, is
+    // never divided, so that its cells stand side by side as they are.
+    std::vector<Section> layOut(const Flow& flow, float tallestStrip);
     void add(Section section);
     void beginPage();
     bool fits(float height) const { return pages_.back().height + height <= area_.height; }

@@ -9,6 +9,9 @@ namespace {
 
 constexpr float kNarrowestText = 12;
 
+constexpr int kBalancingSteps = 30;
+constexpr float kSlack = 0.01F;  // points
+
 // Shares of the table's width. The first column takes no more, since every band has it; in the
 // others, text of several words is wrapped beyond theirs.
 constexpr float kFirstColumnShare = 0.55F;
@@ -102,21 +105,39 @@ TableLayout::Column TableLayout::measureColumn(size_t index, float widest) {
     return column;
 }
 
+// As few bands as the columns need, and those as even as can be: the narrowest band width that
+// needs no more of them is found by halving.
 std::vector<TableLayout::Band> TableLayout::formBands() {
     const Column first = measureColumn(0, columnCount_ > 1 ? kFirstColumnShare * width_ : width_);
     const float room = width_ - first.width;
-    std::vector<Band> bands{{first}};
-    float used = 0;
+    std::vector<Column> others;
+    float widest = 0;
     for (size_t index = 1; index < columnCount_; ++index) {
-        const Column column = measureColumn(index, room);
-        if (used + column.width > room) {
-            bands.push_back({first});
-            used = 0;
-        }
-        bands.back().push_back(column);
-        used += column.width;
+        others.push_back(measureColumn(index, room));
+        widest = std::max(widest, others.back().width);
     }
-    return bands;
+    const auto pack = [&](float limit) {
+        std::vector<Band> bands{{first}};
+        float used = 0;
+        for (const Column& column : others) {
+            if (used + column.width > limit && bands.back().size() > 1) {
+                bands.push_back({first});
+                used = 0;
+            }
+            bands.back().push_back(column);
+            used += column.width;
+        }
+        return bands;
+    };
+
+    const size_t fewest = pack(room).size();
+    float enough = room;
+    float tooLittle = widest;
+    for (int step = 0; step < kBalancingSteps && enough - tooLittle > kSlack; ++step) {
+        const float tried = (enough + tooLittle) / 2;
+        (pack(tried).size() > fewest ? tooLittle : enough) = tried;
+    }
+    return pack(enough);
 }
 
 // Shares the width out by weight; a column that needs more than its share keeps what it needs.
