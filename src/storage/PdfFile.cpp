@@ -65,18 +65,21 @@ Status PdfFile::convert(bool isExport, bool force) {
 
 Status PdfFile::generate_() {
     std::string text;
-    Status status = decrypt_(text);
+    size_t converted = 0;
+    Status status = decrypt_(text, converted);
     if (status == 0) {
         status = makeDocument_(text);
     }
-    return status == 0 ? clearEncryptedFiles_() : status;
+    return status == 0 ? clearEncryptedFiles_(converted) : status;
 }
 
 Status PdfFile::export_() {
     const std::string csvName = source_.getFileName();
     File csv(0);
     Status status = csv.open(csvName.c_str(), destination_.device.c_str(), true);
-    if (status == 0) {
+    if (status == 0 && csv.size() > kLargestText) {
+        status = Code::kOutOfMemory;  // the file stays, for someone to read otherwise
+    } else if (status == 0) {
         const char* text = csv.content();
         status = text == nullptr ? csv.error() : makeDocument_({text, csv.size()});
     }
@@ -87,7 +90,8 @@ Status PdfFile::export_() {
     return status;
 }
 
-Status PdfFile::decrypt_(std::string& text) {
+// Takes the oldest files, as many as their text allows; the others wait for the next document.
+Status PdfFile::decrypt_(std::string& text, size_t& converted) {
     const std::vector<std::string>& names = source_.names();
     for (size_t i = 0; i < names.size(); ++i) {
         std::string rows;
@@ -103,7 +107,11 @@ Status PdfFile::decrypt_(std::string& text) {
         if (status != 0) {
             return status;
         }
+        if (!text.empty() && text.size() + rows.size() > kLargestText) {
+            break;
+        }
         text += rows;
+        converted = i + 1;
     }
     return 0;
 }
@@ -142,8 +150,9 @@ Status PdfFile::makeDocument_(llvm::StringRef text) {
 
 // Files that stay are converted again the next time. The oldest go first, so that what a cut among
 // the deletions repeats is the newest part of the document, right after it.
-Status PdfFile::clearEncryptedFiles_() {
-    for (const auto& names = source_.names(); !names.empty(); source_.letGo(0)) {
+Status PdfFile::clearEncryptedFiles_(size_t count) {
+    for (const auto& names = source_.names(); count > 0 && !names.empty();
+         source_.letGo(0), --count) {
         if (const Status status = removeFile(names.front(), destination_.device); status != 0) {
             return status;
         }

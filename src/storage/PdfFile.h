@@ -13,6 +13,9 @@ inline constexpr uint32_t ENCRYPTION_LIMIT = 100;
 // its own. A source file goes only when its text is in a document that was written without error.
 class PdfFile final : public RotatingWriter {
 public:
+    // A document holds no more text than this, so that a conversion needs no more memory.
+    static constexpr uint32_t kLargestText = 16 * 1024 * 1024;
+
     PdfFile(const Destination& destination, const SeriesRules& rules, uint32_t fileNumber,
             IStorageWriter& source, const IRecorderConfiguration& configuration);
 
@@ -35,9 +38,9 @@ public:
 private:
     Status generate_();
     Status export_();
-    Status decrypt_(std::string& text);
+    Status decrypt_(std::string& text, size_t& converted);
     Status makeDocument_(llvm::StringRef text);
-    Status clearEncryptedFiles_();
+    Status clearEncryptedFiles_(size_t count);
     void removeBrokenDocuments_();
 
     IStorageWriter& source_;

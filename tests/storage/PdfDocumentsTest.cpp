@@ -395,6 +395,26 @@ TEST_F(PdfDocumentsTest, AFailedConversionLeavesTheFilesWaitingAndNoBrokenDocume
     }
 }
 
+// However much waits, a document is made of at most 16 MiB of text, the oldest; the rest waits.
+TEST_F(PdfDocumentsTest, ADocumentTakesNoMoreTextThanItsLimitAndTheRestWaits) {
+    build();
+    IStorageWriter& writer = side().saveWriter();
+    const std::string cell(2 * 1024 * 1024 - 4, 'c');  // eight fill a document
+    std::vector<std::string> saves;
+    for (char row = 'a'; row < 'j'; ++row) {
+        saves.push_back(std::string(1, row) + cell + ";\r\n");
+        writer.prepare(saves.back(), headerBlock, descriptions);
+        ASSERT_EQ(writer.write(), 0);
+    }
+    ASSERT_EQ(intermediateFiles().size(), 9U);
+
+    ASSERT_EQ(side().convert(false, true), 0);
+    EXPECT_EQ(intermediateFiles().size(), 1U);
+    ASSERT_EQ(side().convert(false, true), 0);
+    EXPECT_THAT(intermediateFiles(), IsEmpty());
+    EXPECT_EQ(filesOnDisk(), (Names{"Log.pdf", "Log_1.pdf"}));
+}
+
 TEST_F(PdfDocumentsTest, WithoutItsServiceKeyOrSecurityNothingIsConvertedOrLost) {
     using vorn::Pdf::IPdfService;
     std::string keyPhrase;
