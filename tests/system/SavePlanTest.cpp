@@ -194,16 +194,23 @@ TEST_P(SavePlanSweep, EveryAcceptedSampleReachesTheFilesOrTheStartIsRefused) {
         UINT bufferSize;  // kB
     } widths[] = {{11, 33}, {12, 41}, {80, 91}, {254, 222}};
     constexpr TIME kIntervals[] = {0, 5000};
-    const Sweep sweep(static_cast<int>(std::size(widths) * std::size(kIntervals) * 7));
+    constexpr int kSteps = std::size(widths) * std::size(kIntervals) * std::size(kModes);
+    const Sweep sweep(kSteps);
+    const int stride = std::max(1, kSteps / sweep.steps());  // a slower build takes every nth step
+    const bool isAlone = !sweep.covers(0);                   // one step is asked for
 
     int step = 0;
+    int tried = 0;
     int started = 0;
     for (const auto& width : widths) {
         for (const TIME interval : kIntervals) {
             for (const VnDataRecordModeEnum mode : kModes) {
-                if (++step > sweep.steps() || !sweep.covers(step) || sweep.timeIsUp()) {
+                ++step;
+                if (!sweep.covers(step) || (!isAlone && (step - 1) % stride != 0) ||
+                    sweep.timeIsUp()) {
                     continue;
                 }
+                ++tried;
                 const TemporaryDirectory directory;
                 WideRig rig(directory.path(), width.bytes);
                 rig.config.Format.FileType = GetParam();
@@ -225,7 +232,7 @@ TEST_P(SavePlanSweep, EveryAcceptedSampleReachesTheFilesOrTheStartIsRefused) {
             }
         }
     }
-    std::cout << step << " recordings, " << started << " started\n";
+    std::cout << tried << " recordings, " << started << " started\n";
     EXPECT_GT(started, 0);
 }
 
