@@ -105,6 +105,11 @@ private:
     VNDATA_HOT void follow_(Probe& probe);
     VNDATA_HOT void recount_(Probe& probe);
     VNDATA_HOT void recountAll_();
+    [[gnu::noinline]] DataRecorderLimits::Status applyLimitsLocked_(ColumnRef& column, double lower,
+                                                                    double upper, const char* name,
+                                                                    bool setsLimits);
+    // The state of a column as limitStatus() tells it.
+    VNDATA_HOT DataRecorderLimits::Status rating_(const Probe& probe) const;
 
     static void post_(std::unique_ptr<IFunction> call);
     void saveIdle_(IAsyncResult* result);

@@ -119,9 +119,25 @@ DataRecorderLimits::Status DataRecorder::limitStatus(const char* name) {
                                         : DataRecorderLimits::Status::NoLimits;
 }
 
+// A block hands the same limits in every cycle, so only new ones change what is counted. While
+// recording, the columns stay as they are: the background changes them under the lock, and only
+// while nothing records. So what a block found in this recording is rated again without the lock.
 DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const double& lower,
                                                      const double& upper, const char* name,
                                                      bool setsLimits) {
+    if (isRecording_ && column.generation == generation_ && column.position < columns_().size()) {
+        const Probe& probe = *columns_().probes()[column.position];
+        if (!setsLimits ||
+            (probe.isFollowed && probe.limits.lower == lower && probe.limits.upper == upper)) {
+            return rating_(probe);
+        }
+    }
+    return applyLimitsLocked_(column, lower, upper, name, setsLimits);
+}
+
+DataRecorderLimits::Status DataRecorder::applyLimitsLocked_(ColumnRef& column, double lower,
+                                                            double upper, const char* name,
+                                                            bool setsLimits) {
     const std::scoped_lock lock(mutex_());
     const ColumnList& columns = columns_();
     if (column.generation != generation_) {
@@ -135,12 +151,15 @@ DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const do
         return DataRecorderLimits::Status::NoLimits;
     }
     Probe& probe = *columns.probes()[column.position];
-    // A block hands the same limits in every cycle; only new ones change what is counted.
     if (setsLimits &&
         !(probe.isFollowed && probe.limits.lower == lower && probe.limits.upper == upper)) {
         probe.limits = {lower, upper};
         follow_(probe);
     }
+    return rating_(probe);
+}
+
+DataRecorderLimits::Status DataRecorder::rating_(const Probe& probe) const {
     if (!isRecording_ || !hasReadValues_) {
         return DataRecorderLimits::Status::NoLimits;
     }
