@@ -1,5 +1,6 @@
 #include "tests/model/DecimalReference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +18,9 @@ struct Decimal {
     int point = 0;
 };
 
-enum class Rounding { Down, Up, HalfEven };
+// Up and Down are away from zero and towards it; a half goes to the even digit or, with
+// HalfUpwards, towards positive infinity.
+enum class Rounding { Down, Up, HalfEven, HalfUpwards };
 
 void stripZeros(Decimal& value) {
     while (value.digits.size() > 1 && value.digits.back() == '0') {
@@ -45,10 +48,12 @@ Decimal rounded(Decimal value, size_t count, Rounding rounding) {
     const std::string rest = value.digits.substr(count);
     value.digits.resize(count);
     bool up = rounding == Rounding::Up;
+    const bool isHalf = rest == "5";
+    const bool isAboveHalf = rest[0] > '5' || (rest[0] == '5' && !isHalf);
     if (rounding == Rounding::HalfEven) {
-        const bool isHalf = rest == "5";
-        up = rest[0] > '5' || (rest[0] == '5' && !isHalf) ||
-             (isHalf && (value.digits.back() - '0') % 2 == 1);
+        up = isAboveHalf || (isHalf && (value.digits.back() - '0') % 2 == 1);
+    } else if (rounding == Rounding::HalfUpwards) {
+        up = isAboveHalf || (isHalf && !value.negative);
     }
     if (up) {
         size_t i = value.digits.size();
@@ -162,40 +167,26 @@ void setMark(std::string& text, const std::string& mark) {
     }
 }
 
-// Nothing when the rule leaves `x` as it is, or when the count of units reaches sixteen digits,
-// where the rule's own arithmetic in doubles would make up the last of them.
-bool roundedText(double x, unsigned digits, std::string& text) {
-    if (!(std::fabs(x) >= 1 && std::fabs(x) < 2147483648.0)) {
-        return false;
-    }
-    const double unit = std::strtod(("1e-" + std::to_string(digits)).c_str(), nullptr);
-    const double units = std::floor(x / unit + 0.5);
-    if (!(std::fabs(units) < 1e15)) {
-        return false;
-    }
-    const auto whole = static_cast<int64_t>(units);
-    Decimal value{whole < 0, std::to_string(whole < 0 ? -whole : whole), 0};
-    value.point = static_cast<int>(value.digits.size()) - static_cast<int>(digits);
-    stripZeros(value);
-    text = plainText(value);
-    return true;
-}
-
 }  // namespace
 
 std::string referenceText(double x, const std::string& mark, unsigned digits, bool isReal) {
+    constexpr size_t kSignificantDigits = 16;
     if (!std::isfinite(x) || x == 0) {
         char text[32];
         std::snprintf(text, sizeof text, "%.16g", x);
         return text;
     }
+    // The decimal that the number stands for.
+    Decimal value = shortest(x, isReal);
     std::string text;
-    if (!roundedText(x, digits, text)) {
-        // Only what the magnitude leaves unrounded is read at a REAL's precision.
-        const bool isCut = !(std::fabs(x) >= 1 && std::fabs(x) < 2147483648.0);
-        Decimal value = shortest(x, isReal && isCut);
-        if (value.digits.size() > 16) {
-            value = rounded(exactly(x), 16, Rounding::HalfEven);
+    if (std::fabs(x) >= 1 && std::fabs(x) < 2147483648.0) {
+        // Once, at the coarser of the place asked for and the last significant digit.
+        const size_t places = std::min<size_t>(digits, kSignificantDigits);
+        const size_t count = std::min<size_t>(value.point + places, kSignificantDigits);
+        text = plainText(rounded(value, count, Rounding::HalfUpwards));
+    } else {
+        if (value.digits.size() > kSignificantDigits) {
+            value = rounded(exactly(x), kSignificantDigits, Rounding::HalfEven);
         }
         text = laidOut(value);
         cut(text, digits);

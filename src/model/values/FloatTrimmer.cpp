@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
-
-#include "model/values/Value.h"
 
 namespace vorn::VnData::Internal {
 namespace {
@@ -13,33 +12,182 @@ namespace {
 constexpr llvm::StringLiteral kPoint = ".";
 constexpr size_t kNone = llvm::StringRef::npos;
 constexpr size_t kLongestText = 27;
-constexpr int kSignificantDigits = 16;
+constexpr int32_t kSignificantDigits = 16;
 
-// The last decimal place, by the count of decimals.
-constexpr double kUnit[] = {1,    1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6, 1e-7,
-                            1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14};
+// Whether "%.16g" writes a number whose first digit is at this power of ten without an exponent.
+bool isPlain(int32_t exponent) {
+    constexpr int32_t kSmallestPlain = -4;
+    return exponent >= kSmallestPlain && exponent < kSignificantDigits;
+}
 
 bool isRounded(double x) {
     constexpr double kLimit = 2147483648.0;
     return std::abs(x) >= 1 && std::abs(x) < kLimit;
 }
 
-// `x` rounded, in units of its last decimal place. Nothing when `x` is not one that is rounded, or
-// when that place lies where the significant digits end anyway.
-std::optional<int64_t> roundedUnits(double x, uint32_t digits) {
-    constexpr double kSixteenDigits = 1e15;
-    if (!isRounded(x) || digits >= std::size(kUnit)) {
-        return std::nullopt;
+// A decimal number: 0.d1d2d3... times ten to the power of `point`, no digit a trailing zero.
+struct Decimal {
+    static constexpr int32_t kMostDigits = 17;  // a double's shortest digits have no more
+
+    char digits[kMostDigits];
+    int32_t count = 0;
+    int32_t point = 0;
+    bool isNegative = false;
+
+    // From the text of std::to_chars in scientific form, "-d.ddde+XX".
+    static Decimal read(const char* first, const char* last) {
+        Decimal value;
+        value.isNegative = *first == '-';
+        first += value.isNegative ? 1 : 0;
+        const char* exponent = std::find(first, last, 'e');
+        for (const char* c = first; c != exponent; ++c) {
+            if (*c != '.') {
+                value.digits[value.count++] = *c;
+            }
+        }
+        int32_t power = 0;
+        std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), last, power);
+        value.point = power + 1;
+        value.stripZeros();
+        return value;
     }
-    const double units = x / kUnit[digits] + 0.5;
-    if (std::abs(units) >= kSixteenDigits) {
-        return std::nullopt;
+
+    // Keeps no more than the first `kept` digits.
+    void cut(int32_t kept) {
+        count = std::clamp(kept, 0, count);
+        stripZeros();
     }
-    const auto whole = static_cast<int64_t>(units);
-    return static_cast<double>(whole) > units ? whole - 1 : whole;
+
+    void stripZeros() {
+        while (count > 0 && digits[count - 1] == '0') {
+            --count;
+        }
+    }
+
+    // Keeps the first `kept` digits, at least one; a half goes towards positive infinity.
+    void round(int32_t kept) {
+        if (kept >= count) {
+            return;
+        }
+        const char next = digits[kept];
+        const bool isAboveHalf = next > '5' || (next == '5' && count > kept + 1);
+        const bool isUp = isAboveHalf || (next == '5' && !isNegative);
+        count = kept;
+        if (isUp) {
+            while (count > 0 && digits[count - 1] == '9') {
+                --count;
+            }
+            if (count == 0) {
+                digits[count++] = '0';
+                ++point;
+            }
+            ++digits[count - 1];
+        }
+        stripZeros();
+    }
+};
+
+// The fewest digits that read back as `x`, which is finite and not zero.
+template <class Float>
+Decimal shortestOf(Float x) {
+    char text[kLongestText];
+    const auto shortest = std::to_chars(text, std::end(text), x, std::chars_format::scientific);
+    return Decimal::read(text, shortest.ptr);
 }
 
-// Nearly every cell comes this way, so it takes all steps at once, from the last digit to the
+// As "%.16g" lays out the digits, with `mark` for the point; an empty mark leaves out the fraction.
+void layOut(const Decimal& value, llvm::StringRef mark, NumberText& text) {
+    char buffer[kLongestText + Decimal::kMostDigits];
+    char* end = buffer;
+    const auto put = [&end](const char* first, int32_t count) {
+        end = count > 0 ? std::copy(first, first + count, end) : end;
+    };
+    const auto zeros = [&end](int32_t count) {
+        end = count > 0 ? std::fill_n(end, count, '0') : end;
+    };
+    const char* const digits = value.digits;
+    const int32_t count = value.count;
+    const int32_t exponent = value.point - 1;
+
+    if (value.isNegative) {
+        *end++ = '-';
+    }
+    if (count == 0) {
+        *end++ = '0';
+    } else if (!isPlain(exponent)) {
+        *end++ = digits[0];
+        if (count > 1 && !mark.empty()) {
+            *end++ = mark.front();
+            put(digits + 1, count - 1);
+        }
+        // At least two digits of the exponent.
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
+        if (std::abs(exponent) < 10) {
+            *end++ = '0';
+        }
+        end = std::to_chars(end, std::end(buffer), std::abs(exponent)).ptr;
+    } else {
+        const int32_t whole = std::clamp(value.point, 0, count);
+        if (whole == 0) {
+            *end++ = '0';
+        }
+        put(digits, whole);
+        zeros(value.point - count);
+        if (count > whole && !mark.empty()) {
+            *end++ = mark.front();
+            zeros(-value.point);
+            put(digits + whole, count - whole);
+        }
+    }
+    text.assign(buffer, end);
+}
+
+// The number that `x` stands for, with at most sixteen significant digits. Where it is rounded, it
+// is rounded once, at the coarser of the last decimal kept and the last significant digit; where
+// it is cut, the digits beyond the sixteenth are rounded away as "%.16g" does.
+template <class Float>
+Decimal decimalOf(Float x, uint32_t digits) {
+    Decimal value = shortestOf(x);
+    if (isRounded(x)) {
+        constexpr uint32_t kMostDecimals = kSignificantDigits;
+        const int32_t kept = value.point + static_cast<int32_t>(std::min(digits, kMostDecimals));
+        value.round(std::min(kept, kSignificantDigits));
+    } else if (value.count > kSignificantDigits) {
+        char text[kLongestText];
+        const auto sixteen = std::to_chars(text, std::end(text), x, std::chars_format::scientific,
+                                           kSignificantDigits - 1);
+        value = Decimal::read(text, sixteen.ptr);
+    }
+    return value;
+}
+
+// Away from the halves, rounding in doubles decides as the decimal would: the decimal lies within
+// half a unit of the number's last place, and the product within half of its own. Where the number
+// lies nearer to a half than that, only its decimal can tell, so there is nothing.
+template <class Float>
+std::optional<int64_t> unitsAwayFromHalf(Float x, uint32_t digits) {
+    constexpr double kScale[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    constexpr double kFifteenDigits = 1e15;
+    constexpr double kMargin =
+        std::numeric_limits<Float>::epsilon() / 2 + std::numeric_limits<double>::epsilon();
+    if (!isRounded(x) || digits >= std::size(kScale)) {
+        return std::nullopt;
+    }
+    const double units = x * kScale[digits];
+    if (!(std::abs(units) < kFifteenDigits)) {
+        return std::nullopt;
+    }
+    const double below = std::floor(units);
+    const double fraction = units - below;
+    if (std::abs(fraction - 0.5) <= kMargin * std::abs(units)) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(below) + (fraction > 0.5 ? 1 : 0);
+}
+
+// The text of a count of units of the last decimal, all steps at once, from the last digit to the
 // first.
 void printUnits(int64_t units, uint32_t digits, llvm::StringRef mark, NumberText& text) {
     char buffer[kLongestText];
@@ -64,21 +212,33 @@ void printUnits(int64_t units, uint32_t digits, llvm::StringRef mark, NumberText
     text.assign(first, end);
 }
 
-// As "%.16g", but with the shortest digits that read back as `x` where 16 are enough for that.
-void printSignificantDigits(double x, NumberText& text) {
-    constexpr double kSmallestPlain = 1e-4;
-    constexpr double kFirstWithExponent = 1e16;
-    char buffer[kLongestText];
-    char* const limit = std::end(buffer);
-
-    char* end = std::to_chars(buffer, limit, x, std::chars_format::scientific).ptr;
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (std::count_if(buffer, std::find(buffer, end, 'e'), isDigit) > kSignificantDigits) {
-        end = std::to_chars(buffer, limit, x, std::chars_format::general, kSignificantDigits).ptr;
-    } else if (x == 0 || (std::abs(x) >= kSmallestPlain && std::abs(x) < kFirstWithExponent)) {
-        end = std::to_chars(buffer, limit, x, std::chars_format::fixed).ptr;
+// The text of step 1 alone: rounded, but not cut.
+template <class Float>
+void print(Float x, NumberText& text, uint32_t digits) {
+    if (x == 0 || !std::isfinite(x)) {
+        char buffer[kLongestText];
+        text.assign(buffer, std::to_chars(buffer, std::end(buffer), static_cast<double>(x)).ptr);
+        return;
     }
-    text.assign(buffer, end);
+    layOut(decimalOf(x, digits), kPoint, text);
+}
+
+// All steps at once.
+template <class Float>
+void printCell(Float x, NumberText& text, llvm::StringRef mark, uint32_t digits) {
+    if (const auto units = unitsAwayFromHalf(x, digits)) {
+        printUnits(*units, digits, mark, text);
+        return;
+    }
+    if (x == 0 || !std::isfinite(x)) {
+        print(x, text, digits);
+        return;
+    }
+    Decimal value = decimalOf(x, digits);
+    if (!isRounded(x) && isPlain(value.point - 1)) {
+        value.cut(value.point + static_cast<int32_t>(std::min<uint32_t>(digits, kLongestText)));
+    }
+    layOut(value, mark, text);
 }
 
 // Where the fraction that follows the mark at `position` ends.
@@ -93,41 +253,26 @@ size_t findMark(const NumberText& text, llvm::StringRef mark) {
 }  // namespace
 
 double FloatOperations::pround(double x, int32_t digits) {
-    const double unit = std::pow(10.0, -static_cast<double>(digits));
-    if (!isRounded(x) || nearlyEqual(unit, 0.0) || std::isinf(x / unit)) {
+    if (!isRounded(x)) {
         return x;
     }
-    return std::floor(x / unit + 0.5) * unit;
-}
-
-double FloatOperations::widen(float x) {
-    double wide = x;
-    if (!isRounded(x) && x != 0 && std::isfinite(x)) {
-        char text[kLongestText];
-        const auto shortest = std::to_chars(text, std::end(text), x, std::chars_format::scientific);
-        std::from_chars(text, shortest.ptr, wide);
-    }
-    return wide;
+    NumberText text;
+    layOut(decimalOf(x, static_cast<uint32_t>(std::max(digits, 0))), kPoint, text);
+    double rounded = x;
+    std::from_chars(text.begin(), text.end(), rounded);
+    return rounded;
 }
 
 void FloatTrimmer::double2str(double x, NumberText& text, llvm::StringRef mark, uint32_t digits) {
-    if (const auto units = roundedUnits(x, digits)) {
-        printUnits(*units, digits, mark, text);
-        return;
-    }
-    // The mark comes last, since it may be any character, a digit too.
-    double2str_(x, text, digits);
-    trimTrailingDigits(text, kPoint, digits);
-    tryTrimTrailingZero_(text, kPoint);
-    tryFixDecimalPoint_(text, mark);
+    printCell(x, text, mark, digits);
+}
+
+void FloatTrimmer::real2str(float x, NumberText& text, llvm::StringRef mark, uint32_t digits) {
+    printCell(x, text, mark, digits);
 }
 
 void FloatTrimmer::double2str_(double x, NumberText& text, uint32_t digits) {
-    if (const auto units = roundedUnits(x, digits)) {
-        printUnits(*units, digits, kPoint, text);
-    } else {
-        printSignificantDigits(x, text);
-    }
+    print(x, text, digits);
 }
 
 void FloatTrimmer::trimTrailingDigits(NumberText& text, llvm::StringRef mark, uint32_t digits) {

@@ -1,5 +1,6 @@
-// The text of a number. Magnitudes from 1 up to 2^31 are rounded to the decimal digits, a half
-// upwards; all others are cut. A text has at most 16 significant digits, and none of them is
+// The text of a number: the decimal that it stands for, the shortest that reads back as the same
+// number. Magnitudes from 1 up to 2^31 are rounded to the decimal digits, a half towards positive
+// infinity; all others are cut. A text has at most 16 significant digits, and none of them is
 // binary noise.
 #pragma once
 
@@ -14,17 +15,16 @@ namespace vorn::VnData::Internal {
 using NumberText = llvm::SmallString<27>;
 
 struct FloatOperations {
-    // `x` rounded as for printing, or `x` itself when it is not one that is rounded.
+    // `x` rounded as for printing, or `x` itself when it is not one that is rounded. A negative
+    // count counts as 0.
     static double pround(double x, int32_t digits);
-
-    // The double that prints as the REAL reads: 0.69, not 0.6899999976158142.
-    static double widen(float x);
 };
 
 // Only the first character of a mark is used. With an empty mark the fraction is left out.
 struct FloatTrimmer {
-    // Replaces `text`.
+    // Replace `text`. A REAL reads as its own digits: 0.69, not 0.6899999976158142.
     static void double2str(double x, NumberText& text, llvm::StringRef mark, uint32_t digits);
+    static void real2str(float x, NumberText& text, llvm::StringRef mark, uint32_t digits);
 
     // The steps of double2str().
     static void double2str_(double x, NumberText& text, uint32_t digits);

@@ -171,13 +171,16 @@ public:
 private:
     void append_(Value value, llvm::StringRef mark, uint32_t digits, std::string& out,
                  IUnitConverter& converter) const {
-        double number = converter.getDisplayValue(this->toDouble(value));
+        const double number = converter.getDisplayValue(this->toDouble(value));
+        Internal::NumberText text;
         if constexpr (std::is_same_v<Raw, REAL>) {
+            // Neither scaled nor converted, it is still the REAL.
             if (number == value.as<REAL>()) {
-                number = Internal::FloatOperations::widen(value.as<REAL>());
+                Internal::FloatTrimmer::real2str(value.as<REAL>(), text, mark, digits);
+                out.append(text.data(), text.size());
+                return;
             }
         }
-        Internal::NumberText text;
         Internal::FloatTrimmer::double2str(number, text, mark, digits);
         out.append(text.data(), text.size());
     }
