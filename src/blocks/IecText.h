@@ -12,9 +12,13 @@ namespace vorn::VnData {
 inline constexpr size_t kLongestDeviceName = 50;
 
 // Up to `limit` bytes of a STRING that may be unconnected or lack its terminator, in whole
-// characters. The byte after them is read as well, which a STRING[limit] has room for.
+// characters. Nothing beyond them is read, so a text that fills them may go on.
 inline llvm::StringRef textOf(const char* string, size_t limit) {
-    return string == nullptr ? "" : fittingText({string, strnlen(string, limit + 1)}, limit);
+    if (string == nullptr) {
+        return "";
+    }
+    const llvm::StringRef read(string, strnlen(string, limit));
+    return read.size() < limit ? read : wholeCharacters(read);
 }
 
 template <size_t size>

@@ -44,6 +44,13 @@ TEST(StringsTest, ACutKeepsWholeCharacters) {
     char cell[4];
     copyCString(cell, "m\xC2\xB3\xC3\xA4", sizeof cell);
     EXPECT_STREQ(cell, "m\xC2\xB3");
+    for (const auto& [read, kept] : {std::pair{"m\xC2\xB3", "m\xC2\xB3"},
+                                     {"m\xC2", "m"},
+                                     {"\xE2\x82", ""},
+                                     {"m\xB3", "m\xB3"},
+                                     {"", ""}}) {
+        EXPECT_EQ(wholeCharacters(read), kept) << read;
+    }
 }
 
 TEST(StringsTest, NumbersAreAppendedInTheirBase) {

@@ -44,23 +44,30 @@ void stringAppendVT(Text& destination, const char* format, va_list arguments) {
     }
 }
 
+// Where a cut at `end` would have to go so as to divide no character, given that the byte at `end`
+// continues one: before the beginning of that character, when it lies at most three bytes before
+// and announces more bytes than lie before the cut.
+size_t beforeDividedCharacter(llvm::StringRef text, size_t end) {
+    for (size_t back = 1; back <= std::min<size_t>(3, end); ++back) {
+        if (!isContinuation(text[end - back])) {
+            return sequenceLength(text[end - back]) > back ? end - back : end;
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
-// A cut divides a character when the first byte left out continues one whose beginning, at most
-// three bytes before, announces more bytes than lie before the cut.
 llvm::StringRef fittingText(llvm::StringRef text, size_t limit) {
     if (text.size() <= limit) {
         return text;
     }
-    if (isContinuation(text[limit])) {
-        for (size_t back = 1; back <= std::min<size_t>(3, limit); ++back) {
-            if (!isContinuation(text[limit - back])) {
-                return text.take_front(sequenceLength(text[limit - back]) > back ? limit - back
-                                                                                 : limit);
-            }
-        }
-    }
-    return text.take_front(limit);
+    return text.take_front(isContinuation(text[limit]) ? beforeDividedCharacter(text, limit)
+                                                       : limit);
+}
+
+llvm::StringRef wholeCharacters(llvm::StringRef text) {
+    return text.take_front(beforeDividedCharacter(text, text.size()));
 }
 
 // The source is read up to the byte after the room, to see whether the cut divides a character.

@@ -17,6 +17,10 @@ namespace vorn {
 // character counts as a character of its own, so that Latin-1 texts are cut as before.
 llvm::StringRef fittingText(llvm::StringRef text, size_t limit);
 
+// The same for a text that was read only up to a limit and may go on beyond: a character that its
+// last bytes begin and do not complete is left out.
+llvm::StringRef wholeCharacters(llvm::StringRef text);
+
 // Copies what fits into `size` bytes, in whole characters, and terminates it. Answers the address
 // of the terminator, so that calls can be chained. A size of 0 writes nothing.
 char* copyCString(char* destination, const char* source, size_t size);
