@@ -377,13 +377,14 @@ INSTANTIATE_TEST_SUITE_P(Both, StrangersTest, bothFileTypes(), fileTypeName);
 
 class UnterminatedTextsTest : public testing::TestWithParam<VnDataFileTypeEnum> {};
 
-// A program may fill every STRING input to its last byte. Each such text given by reference lies in
-// a buffer of its own, just as long as its block reads, and each structure with texts at its end
-// too, so that the address sanitizer sees any read past them.
+// A program may fill every STRING input to its last byte, the one of its terminator included. Each
+// such text given by reference lies in a buffer of its own, a STRING of as many characters as its
+// block reads, and each structure with texts at its end too, so that the address sanitizer sees any
+// read past them.
 TEST_P(UnterminatedTextsTest, EveryStringInputIsReadNoFurtherThanItsBlockReadsIt) {
     std::deque<std::vector<char>> buffers;
-    const auto text = [&](size_t length, char letter) {
-        return buffers.emplace_back(length, letter).data();
+    const auto text = [&](size_t characters, char letter) {
+        return buffers.emplace_back(characters + 1, letter).data();
     };
     const auto fill = [](auto& field, char letter) { memset(field, letter, sizeof field); };
 

@@ -99,14 +99,14 @@ TEST_F(LiveFaceplatesTest, EachEnabledBlockReportsWhatItShowsNow) {
 // The program may fill a text to its last byte; the answer shows what the block would read of it.
 TEST_F(LiveFaceplatesTest, AnUnterminatedDeviceNameIsReportedAsFarAsTheBlockReadsIt) {
     struct {
-        char name[50];
+        char name[51];  // a STRING[50]
         char behind[8] = "Behind";
     } device;
     std::memset(device.name, 'D', sizeof device.name);
     recorder.DeviceName = device.name;
     run();
     const std::string answer = controller.faceplate("Line", "FBcyclic");
-    EXPECT_THAT(answer, HasSubstr('"' + std::string(sizeof device.name, 'D') + '"'));
+    EXPECT_THAT(answer, HasSubstr('"' + std::string(50, 'D') + '"'));
     EXPECT_THAT(answer, Not(HasSubstr(device.behind)));
 }
 
