@@ -120,8 +120,8 @@ Status DataRecorder::write_(IFifo<Value>& buffer, IStorageWriter& writer,
 }
 
 // Intermediate files from before a restart may hold rows of other columns than are registered
-// now, or wait where a recorder of CSV files is set up. Before any new row is saved they get a
-// document of their own: under the descriptions of the columns if they are these, else under
+// now, or wait where a recorder of CSV files is set up. Before any new row is saved they all get
+// documents of their own: under the descriptions of the columns if they are these, else under
 // numbered headings. A CSV recorder that cannot make it, for want of the document service or of
 // the key phrase, says where the rows wait, once each recording, and goes on saving.
 Status DataRecorder::setApartWaitingFiles_(const SaveSettings& settings) {
@@ -138,7 +138,12 @@ Status DataRecorder::setApartWaitingFiles_(const SaveSettings& settings) {
             configuration_->readPasswords();
         }
         items_->handOver().prepareHeadings(files_->documentWriter(), settings, !areOthers);
-        if (const Status conversion = files_->convertWaiting(); conversion != 0) {
+        // A document takes only so much text, and each takes at least the oldest file.
+        Status conversion = 0;
+        while (conversion == 0 && waiting.holdsFiles()) {
+            conversion = files_->convertWaiting();
+        }
+        if (conversion != 0) {
             if (!isLeft) {
                 return asBlockStatus(conversion);
             }

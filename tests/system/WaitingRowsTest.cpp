@@ -3,6 +3,8 @@
 // they wait. A power cut is a copy of the controller's directory, taken at a chosen moment, on
 // which the next life goes on.
 
+#include <fstream>
+
 #include "tests/system/Sweep.h"
 
 namespace test {
@@ -77,6 +79,26 @@ protected:
             }
         }
         return texts;
+    }
+
+    // Places an intermediate file of `text` on the device of the last cut, as an earlier
+    // recorder would have written it, encrypted by an independent writer.
+    void placeIntermediateFile(Rig& rig, const std::string& name, std::string text) {
+        const std::string key = rig.controller.system().settings().get(LibrarySetting::KeyPhrase);
+        std::string hexKey;
+        for (const unsigned char byte : key.substr(0, 16)) {
+            constexpr char kDigits[] = "0123456789abcdef";
+            hexKey += {kDigits[byte >> 4], kDigits[byte & 15]};
+        }
+        text.resize((text.size() + 15) / 16 * 16, '\0');
+        const fs::path plain = places_.back()->path() / "plain";
+        std::ofstream(plain, std::ios::binary) << text;
+        const fs::path file = places_.back()->path() / "files" / name;
+        const CommandResult result =
+            runCommand("openssl enc -aes-128-cbc -nopad -K " + hexKey + " -iv " +
+                       std::string(32, '0') + " -in " + plain.string() + " -out " + file.string());
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        fs::remove(plain);
     }
 
     std::vector<std::unique_ptr<TemporaryDirectory>> places_ = [] {
@@ -230,6 +252,41 @@ TEST_F(WaitingRowsTest, OldRowsAreNeverPrintedUnderTheColumnsOfALaterStart) {
     EXPECT_THAT(texts[0], AllOf(HasSubstr("Earlier PV 2"), HasSubstr("at 400 -400"),
                                 Not(HasSubstr("extra"))));
     EXPECT_THAT(texts[1], AllOf(HasSubstr("extra"), HasSubstr("at 1001 5 -1001")));
+}
+
+// A document takes at most 16 MiB of text, and the files of other columns that wait may hold more.
+TEST_F(WaitingRowsTest, AllWaitingFilesOfOtherColumnsBecomeDocumentsBeforeANewRowIsSaved) {
+    MirroredRig& first = live({.type = vnDATA_FILE_TYPE_PDF});
+    record(first, 1, 450);
+    cut();
+    const std::string line = std::string(2 * 1024 * 1024 - 8, 'c') + ";1;2;\r\n";
+    for (const char* name : {"Log_90.csv", "Log_91.csv"}) {
+        placeIntermediateFile(first, name, line + line + line + line + line);
+    }
+
+    const std::vector<const char*> more = {"counter", "extra", "mirror"};
+    MirroredRig& second = live({.type = vnDATA_FILE_TYPE_PDF, .pvs = more});
+    record(second, 1001, 3);
+    second.stop();
+    EXPECT_EQ(second.recorder.StatusID, 0);
+    EXPECT_THAT(intermediateFiles(second.files), IsEmpty());
+
+    // The headings and the first rows of each document.
+    std::vector<std::string> headed;
+    for (const std::string& name : filesIn(second.files)) {
+        const std::string path = (second.files / name).string();
+        const std::string page =
+            runCommand("pdftotext -layout -l 1 " + path + " - | tr -s ' '").output;
+        const bool isOwn = page.find("extra") != std::string::npos;
+        const bool isEarlier = page.find("Earlier PV") != std::string::npos;
+        const bool holdsOld = page.find("cccc") != std::string::npos;
+        const bool holdsNew = page.find("1001 5 -1001") != std::string::npos;
+        headed.push_back(isOwn && !isEarlier && holdsNew && !holdsOld ? "own rows"
+                         : isEarlier && !isOwn && !holdsNew           ? "earlier rows"
+                                                                      : "mixed: " + name);
+    }
+    std::ranges::sort(headed);
+    EXPECT_THAT(headed, ElementsAre("earlier rows", "earlier rows", "own rows"));
 }
 
 TEST_F(WaitingRowsTest, RowsOfAPowerFailSafeBufferAreSavedWhenItIsSwitchedOff) {
