@@ -6,16 +6,11 @@
 // recorder drops by design, those that wait in its buffer for columns that are not registered at a
 // start, are counted by its events.
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <random>
 #include <regex>
 #include <set>
 
-#include "tests/system/Sweep.h"
+#include "tests/system/Lives.h"
 
 namespace test {
 namespace {
@@ -24,8 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr DINT kCountersPerLife = 100000;
 constexpr DINT kExtra = 5;
-constexpr DINT kConfirmed = 0;  // told by a life without a power-fail-safe buffer
-constexpr int kPatienceMs = 60000;
 
 // The same PVs, one more, fewer, one more in the middle, reordered.
 const std::vector<std::vector<const char*>> kColumnSets = {
@@ -38,9 +31,7 @@ struct Life {
     bool powerFailSafe;
     bool overwrite;
     size_t columns;
-    uint64_t cutAtCall;  // of the host's files, directories, data objects and documents; 0: none
-    int cutAfterSamples;
-    int roundCycles;
+    Cut cut;
 };
 
 struct ChangingRig : MirroredRig {
@@ -61,47 +52,6 @@ struct ChangingRig : MirroredRig {
 
     DINT extra = kExtra;
 };
-
-// Tells the parent each sample whose call returned; without a power-fail-safe buffer, also when
-// the rows so far are all in files.
-[[noreturn]] void live(const fs::path& directory, const Life& life, DINT firstCounter, int pipe) {
-    auto* rig = new ChangingRig(directory, life);  // a power cut frees nothing
-    const auto tell = [&](DINT value) {
-        if (write(pipe, &value, sizeof value) != sizeof value) {
-            _exit(2);
-        }
-    };
-    uint64_t calls = 0;
-    if (life.cutAtCall > 0) {
-        rig->faults().beforeCall([&](const char* /*name*/) {
-            if (++calls == life.cutAtCall) {
-                kill(getpid(), SIGKILL);
-            }
-        });
-    }
-    rig->enable();
-    rig->counter = firstCounter;
-    for (int round = 0; round < 2; ++round) {
-        rig->recorder.Record = true;
-        for (int cycle = 0; cycle < life.roundCycles; ++cycle) {
-            const UDINT before = rig->recorder.Info.TotalSamples;
-            rig->call();
-            if (rig->recorder.Info.TotalSamples == before + 1 && !rig->recorder.Error) {
-                tell(rig->counter);
-            }
-            rig->controller.finishBackground();
-        }
-        rig->recorder.Record = false;
-        for (int cycle = 0; cycle < 1000 && (rig->recorder.Recording || rig->recorder.CommandBusy);
-             ++cycle) {
-            rig->run();
-        }
-        if (!rig->recorder.Recording && !rig->recorder.Error) {
-            tell(kConfirmed);
-        }
-    }
-    _exit(0);
-}
 
 // What the files on the device hold.
 struct Found {
@@ -241,61 +191,16 @@ int droppedByDesign(const fs::path& directory) {
     return dropped;
 }
 
-class RestartChangeTest : public testing::Test {
+class RestartChangeTest : public testing::Test, protected Lives {
 protected:
-    // Runs one life in a child process, and takes in the samples that it accepted.
     testing::AssertionResult liveOnce(const Life& life, DINT firstCounter) {
-        int ends[2];
-        if (pipe(ends) != 0) {
-            return testing::AssertionFailure() << "no pipe";
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
-            live(directory.path(), life, firstCounter, ends[1]);
-        }
-        close(ends[1]);
-        std::vector<int> tentative;
-        int seen = 0;
-        bool hung = false;
-        for (pollfd wait{ends[0], POLLIN, 0};;) {
-            if (poll(&wait, 1, kPatienceMs) <= 0) {
-                hung = true;
-                kill(child, SIGKILL);
-                break;
-            }
-            DINT counter;
-            if (read(ends[0], &counter, sizeof counter) != sizeof counter) {
-                break;
-            }
-            if (counter == kConfirmed) {
-                accepted.insert(accepted.end(), tentative.begin(), tentative.end());
-                tentative.clear();
-                continue;
-            }
-            (life.powerFailSafe ? accepted : tentative).push_back(counter);
-            if (++seen == life.cutAfterSamples) {
-                kill(child, SIGKILL);
-            }
-        }
-        close(ends[0]);
-        unconfirmed += static_cast<int>(tentative.size());
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (hung) {
-            return testing::AssertionFailure() << "the child hung";
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            return testing::AssertionFailure() << "the child failed with " << WEXITSTATUS(status);
-        }
-        cuts += WIFSIGNALED(status) ? 1 : 0;
-        return testing::AssertionSuccess();
+        const auto live = [&](int pipe) {
+            recordInRounds(*new ChangingRig(directory.path(), life), life.cut, firstCounter, pipe);
+        };
+        return runLife(live, life.cut, life.powerFailSafe);
     }
 
     TemporaryDirectory directory;
-    std::vector<int> accepted;
-    int unconfirmed = 0;  // samples of lives without a power-fail-safe buffer, cut before saving
-    int cuts = 0;
 };
 
 TEST_F(RestartChangeTest, EveryAcceptedRowReachesAFileUnderItsOwnHeadingsWhateverChanged) {
@@ -310,18 +215,17 @@ TEST_F(RestartChangeTest, EveryAcceptedRowReachesAFileUnderItsOwnHeadingsWhateve
                         upTo(3) > 1,
                         upTo(2) == 1,
                         static_cast<size_t>(upTo(static_cast<int>(kColumnSets.size())) - 1),
-                        cut == 1   ? static_cast<uint64_t>(upTo(40))
-                        : cut == 2 ? static_cast<uint64_t>(upTo(300))
-                                   : 0,
-                        cut == 3 ? upTo(600) : 0,
-                        upTo(500)};
+                        {cut == 1   ? static_cast<uint64_t>(upTo(40))
+                         : cut == 2 ? static_cast<uint64_t>(upTo(300))
+                                    : 0,
+                         cut == 3 ? upTo(600) : 0, upTo(500)}};
         ASSERT_TRUE(liveOnce(life, step * kCountersPerLife))
             << "in life " << step << "; repeat with " << sweep.repeat();
         ++lives;
     }
 
     // A last life, that of the first, makes documents of all that waits.
-    ChangingRig rig(directory.path(), {vnDATA_FILE_TYPE_PDF, true, false, 0, 0, 0, 0});
+    ChangingRig rig(directory.path(), {vnDATA_FILE_TYPE_PDF, true, false, 0, {}});
     rig.enable();
     rig.start();
     rig.counter = (lives + 1) * kCountersPerLife;
