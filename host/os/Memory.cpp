@@ -65,7 +65,6 @@ void Heap::noteAllocation(size_t size) {
 }
 
 void Heap::noteRelease(size_t size) {
-    releases_.fetch_add(1, std::memory_order_relaxed);
     bytesInUse_.fetch_sub(size, std::memory_order_relaxed);
 }
 

@@ -11,9 +11,8 @@ namespace host {
 // The books of one source of memory, kept since the process began. For any thread.
 class Heap {
 public:
-    // Requests that were granted, and blocks that came back. A resize counts as one of each.
+    // Requests that were granted; a resize counts as one.
     size_t allocations() const { return allocations_; }
-    size_t releases() const { return releases_; }
 
     size_t bytesInUse() const { return bytesInUse_; }
 
@@ -30,7 +29,6 @@ public:
 
 private:
     std::atomic<size_t> allocations_ = 0;
-    std::atomic<size_t> releases_ = 0;
     std::atomic<size_t> bytesInUse_ = 0;
     std::atomic<size_t> lastSize_ = 0;
     std::atomic<bool> refusing_ = false;
