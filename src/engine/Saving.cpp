@@ -122,7 +122,7 @@ Status DataRecorder::write_(IFifo<Value>& buffer, IStorageWriter& writer,
 // Intermediate files from before a restart may hold rows of other columns than are registered
 // now, or wait where a recorder of CSV files is set up. Before any new row is saved they all get
 // documents of their own: under the descriptions of the columns if they are these, else under
-// numbered headings. A CSV recorder that cannot make it, for want of the document service or of
+// numbered headings. A CSV recorder that cannot make them, for want of the document service or of
 // the key phrase, says where the rows wait, once each recording, and goes on saving.
 Status DataRecorder::setApartWaitingFiles_(const SaveSettings& settings) {
     std::unique_lock lock(mutex_());
