@@ -46,6 +46,15 @@ void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+void copyDirectory(const fs::path& from, const fs::path& to) {
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        if (entry.is_regular_file()) {
+            fs::last_write_time(to / fs::relative(entry.path(), from), entry.last_write_time());
+        }
+    }
+}
+
 std::vector<std::string> filesIn(const fs::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) {

@@ -30,6 +30,10 @@ host::Options steppedOptions(const std::filesystem::path& directory);
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& content);
 
+// Copies a directory, as a power cut leaves it to the next start: its files keep their times of
+// change, by which the recorder tells older files from newer ones.
+void copyDirectory(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The names in a directory, sorted.
 std::vector<std::string> filesIn(const std::filesystem::path& directory);
 

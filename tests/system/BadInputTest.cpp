@@ -87,7 +87,7 @@ struct Cut {
             after.path() /
             fs::relative(rig.controller.system().dataObjects().path(names.at(0)), before.path());
         intermediate = after.path() / fs::relative(rig.files, before.path()) / "Log.csv";
-        fs::copy(before.path(), after.path(), fs::copy_options::recursive);
+        copyDirectory(before.path(), after.path());
     }
 };
 

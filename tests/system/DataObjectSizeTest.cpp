@@ -29,7 +29,7 @@ protected:
         const fs::path object = objectPath(*rig_);
         const fs::path& before = directories_.back().path();
         const fs::path& after = directories_.emplace_back().path();
-        fs::copy(before, after, fs::copy_options::recursive);
+        copyDirectory(before, after);
         if (damage) {
             damage(after / fs::relative(object, before));
         }

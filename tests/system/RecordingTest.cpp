@@ -661,8 +661,7 @@ protected:
         rig.start();
         rig.counter = 0;
         rig.run(rows);
-        std::filesystem::copy(before.path(), after.path(),
-                              std::filesystem::copy_options::recursive);
+        copyDirectory(before.path(), after.path());
     }
 
     static void setUp(Rig& rig, VnDataFileTypeEnum type) {
@@ -727,7 +726,7 @@ TEST_F(RestartTest, RowsDroppedAtAStartAreInTheLogbookWhenTheCallReturns) {
         rig.enable();
         rig.recorder.Record = true;
         rig.call();
-        std::filesystem::copy(after.path(), cut.path(), std::filesystem::copy_options::recursive);
+        copyDirectory(after.path(), cut.path());
     }
     const host::Controller restarted(steppedOptions(cut.path()));
     EXPECT_THAT(readFile(cut.path() / "events.log"),

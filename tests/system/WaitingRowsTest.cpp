@@ -54,8 +54,7 @@ protected:
     // What a power cut would leave now.
     void cut() {
         places_.push_back(std::make_unique<TemporaryDirectory>());
-        fs::copy(places_[places_.size() - 2]->path(), places_.back()->path(),
-                 fs::copy_options::recursive);
+        copyDirectory(places_[places_.size() - 2]->path(), places_.back()->path());
     }
 
     // Cuts once the call of that name has come so often, before it acts, and only once.
