@@ -54,6 +54,8 @@ public:
 
     void lock() { RtkEnterCriticalSection(section_); }
     void unlock() { RtkLeaveCriticalSection(section_); }
+    // The system's object, for asking its memory in advance.
+    const RtkCriticalSection* handle() const { return section_; }
 
 private:
     RtkCriticalSection* section_;

@@ -14,7 +14,8 @@ constexpr uint32_t kSecondsPerDay = 24 * 60 * 60;
 
 }  // namespace
 
-DTStructure toCalendar(DATE_AND_TIME seconds, uint32_t microseconds) {
+// Every row's time stamp is made here; see Clocks.cpp.
+[[gnu::hot]] DTStructure toCalendar(DATE_AND_TIME seconds, uint32_t microseconds) {
     const chrono::sys_days day{chrono::days(seconds / kSecondsPerDay)};
     const chrono::year_month_day date(day);
     const uint32_t ofDay = seconds % kSecondsPerDay;

@@ -48,7 +48,8 @@ void Clocks::advance() {
     elapsed_.store(elapsed() + cycles * cycleTime_, std::memory_order_relaxed);
 }
 
-DTStructure Clocks::localTime() const {
+// The functions that a running block calls in every cycle are kept together, as in the module.
+[[gnu::hot]] DTStructure Clocks::localTime() const {
     const chrono::microseconds now =
         simulatedStart_ ? *simulatedStart_ + elapsed()
                         : chrono::duration_cast<chrono::microseconds>(
@@ -72,7 +73,7 @@ void Clocks::followTimeZone() {
 
 }  // namespace host
 
-uint32_t clock_ms() {
+[[gnu::hot]] uint32_t clock_ms() {
     host::System* system = host::System::current();
     if (system == nullptr) {
         return 0;
@@ -85,7 +86,7 @@ uint32_t RtkReadUsecCounter() {
     return chrono::duration_cast<chrono::microseconds>(now).count();
 }
 
-void DTStructureGetTime(GetTimeCall* call) {
+[[gnu::hot]] void DTStructureGetTime(GetTimeCall* call) {
     if (host::System* system = host::accept(*call)) {
         *call->time = system->clocks().localTime();
     }

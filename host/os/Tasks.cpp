@@ -36,11 +36,12 @@ RtkCriticalSection* RtkCreateCriticalSection(const char* /*name*/) {
     return new (std::nothrow) RtkCriticalSection;
 }
 
-void RtkEnterCriticalSection(RtkCriticalSection* section) {
+// A running block takes its critical section in every cycle; see Clocks.cpp.
+[[gnu::hot]] void RtkEnterCriticalSection(RtkCriticalSection* section) {
     section->lock();
 }
 
-void RtkLeaveCriticalSection(RtkCriticalSection* section) {
+[[gnu::hot]] void RtkLeaveCriticalSection(RtkCriticalSection* section) {
     section->unlock();
 }
 

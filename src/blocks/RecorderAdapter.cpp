@@ -56,6 +56,7 @@ bool VnDataRecorderAdapter::onBeforeShutdown() {
 // ErrorReset goes first: a Record edge of the same call then starts a recording that no failure of
 // the last one stops again, and a start that fails shows why.
 void VnDataRecorderAdapter::run() {
+    recorder_->warm();
     errorResetCmd_();
     recordCmd_();
     if (isSaveIdle_()) {

@@ -20,7 +20,9 @@ void DataRecorder::onRegistration(IRegistry* registry) {
     info_.registry = registry;
     alarms_.attachTo(registry);
     limitViolated_.reset();  // an earlier recorder on the link may have left it set
-    configuration_ = std::make_unique<RecorderConfiguration>(info_, *this);
+    auto configuration = std::make_unique<RecorderConfiguration>(info_, *this);
+    configuration->countReadsIn(fileChanges_);
+    configuration_ = std::move(configuration);
     readConfiguration_(registry->getInstanceName());
     ServiceBase::onRegistration(registry);
     initialize_();
@@ -54,13 +56,16 @@ void DataRecorder::initialize_() {
         header_ == nullptr || (header_->intermediateFileNumber & kFilesOfOtherColumns) != 0;
     filesColumns_ = areOthers ? 0 : recordBuffer_->fingerprint();
     deviceInUse_ = device_;
-    files_ = std::make_unique<FileConcept>(*configuration_, info_, header_, deviceInUse_, mutex_());
+    files_ = std::make_unique<FileConcept>(*configuration_, info_, header_, deviceInUse_, mutex_(),
+                                           fileChanges_);
+    fileChanges_.fetch_add(1, std::memory_order_release);
 }
 
 void DataRecorder::initialize(IStorageWriter& saveWriter, IStorageWriter& exportWriter,
                               std::unique_ptr<IFifo<Value>> buffer,
                               std::unique_ptr<IRecorderConfiguration> configuration) {
     files_ = std::make_unique<FileConcept>(saveWriter, exportWriter);
+    pollsFiles_ = true;
     header_ = nullptr;
     viewBuffer_ = recordBuffer_ = std::move(buffer);
     configuration_ = std::move(configuration);
@@ -167,6 +172,7 @@ Status DataRecorder::start() {
         column->resetStatistics();
     }
     followLimits_();
+    listWarmLines_();
     if (configuration_->saveInitialValues()) {
         logByTrigger();
     }
@@ -251,7 +257,7 @@ Status DataRecorder::checkSecrets_(bool isStart) {
 }
 
 bool DataRecorder::isRecordingDone() {
-    const bool isFull = files_->saveWriter().isFull();
+    const bool isFull = filesSeen_().isFull;
     if (isFull) {
         recordingCompleted_.raise();
     }
@@ -328,9 +334,24 @@ void DataRecorder::copyFileName(char* buffer, uint32_t size) {
     shownWriter_().copyFileName(buffer, size);
 }
 
-// The lowest bit tells the writers apart, since a change of the configuration may show the other.
+// Of the caller's writers, the lowest bit tells which one shows, since a change of the
+// configuration may show the other.
 uint32_t DataRecorder::fileChanges() {
-    return shownWriter_().changes() << 1 | uint32_t{configuration_->autoSave()};
+    if (pollsFiles_) {
+        return shownWriter_().changes() << 1 | uint32_t{configuration_->autoSave()};
+    }
+    return fileChanges_.load(std::memory_order_acquire);
+}
+
+// A change that comes while they are asked is counted again, and is asked for in the next call.
+const DataRecorder::FilesSeen& DataRecorder::filesSeen_() {
+    const uint32_t changes = fileChanges_.load(std::memory_order_acquire);
+    if (pollsFiles_ || changes != seen_.changes) {
+        seen_ = {.changes = changes,
+                 .isFull = files_->saveWriter().isFull(),
+                 .autoSave = configuration_->autoSave()};
+    }
+    return seen_;
 }
 
 uint32_t DataRecorder::getBufferSize() {

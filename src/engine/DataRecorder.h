@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "_Shared/components/Hot.h"
+#include "_Shared/components/WarmLines.h"
 #include "engine/DataViewer.h"
 #include "engine/LatchedAlarm.h"
 #include "engine/PvItemManager.h"
@@ -35,6 +36,8 @@ public:
                     std::unique_ptr<IFifo<Value>> buffer,
                     std::unique_ptr<IRecorderConfiguration> configuration);
 
+    // Asks for the memory that the call of the block is going to touch, all at once. See WarmLines.
+    VNDATA_HOT void warm() const;
     VNDATA_HOT Status logByTime() override;
     VNDATA_HOT Status logByTrigger() override;
     VNDATA_HOT Status logByValue() override;
@@ -93,6 +96,8 @@ private:
     void takeHeaderValues_();
     void reportDropped_(const IFifo<Value>& buffer);
     VNDATA_HOT IStorageWriter& shownWriter_();
+    struct FilesSeen;
+    VNDATA_HOT const FilesSeen& filesSeen_();
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }
 
@@ -102,6 +107,7 @@ private:
     // Takes a row that the record buffer holds now into the view buffer and the counts.
     VNDATA_HOT Status show_(std::span<const Value> row);
     void followLimits_();
+    void listWarmLines_();
     VNDATA_HOT void follow_(Probe& probe);
     VNDATA_HOT void recount_(Probe& probe);
     VNDATA_HOT void recountAll_();
@@ -165,6 +171,18 @@ private:
     uint32_t violated_ = 0;
     uint32_t invalid_ = 0;
     Status secretsRefusal_ = 0;  // why the last start or save was refused for its secrets
+    WarmLines warmLines_;                  // of this recording
+    std::span<const Value> nextRow_;       // where the record buffer takes the next row, likely
+    // What the block asks of the save writer and the configuration in every call, as it was when
+    // `fileChanges_` last moved. Only then are they asked again, which takes the lock and more
+    // cache lines than the rest of a call.
+    struct FilesSeen {
+        uint32_t changes = 0;
+        bool isFull = false;
+        bool autoSave = false;
+    };
+    FilesSeen seen_{};
+    bool pollsFiles_ = false;  // the caller's writers and configuration count no changes
     LatchedAlarm recordingCompleted_{alarms_, 0, "RecordingCompleted"};
     LatchedAlarm recordingAborted_{alarms_, 1, "RecordingAborted"};
     LatchedAlarm limitViolated_{alarms_, 2, "LimitViolated"};
@@ -181,6 +199,8 @@ private:
     std::atomic<bool> isRecording_ = false;
     std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
     std::atomic<uint32_t> pvCount_ = 0;
+    // Grows after every change of what the writers show and every read of the configuration.
+    std::atomic<uint32_t> fileChanges_ = 1;
     uint32_t generation_ = 1;             // of the columns, for ColumnRef
     std::atomic<uint32_t> rowWidth_ = 1;  // entries: one for each column, the time stamp's too
 };

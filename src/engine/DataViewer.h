@@ -1,5 +1,6 @@
 #pragma once
 
+#include "_Shared/components/Hot.h"
 #include "engine/buffers/IFifo.h"
 #include "engine/columns/PvCollection.h"
 #include "model/IDataViewer.h"
@@ -21,7 +22,7 @@ public:
                   uint32_t count) override;
     Status column(uint32_t column, uint32_t firstRow, TextCell* out, uint32_t count) override;
     uint32_t rowCount(bool useTotal) override;
-    void setTotalSamples(uint32_t total) override { totalSamples_ = total; }
+    VNDATA_HOT void setTotalSamples(uint32_t total) override { totalSamples_ = total; }
     void lock() override { mutex_.lock(); }
     void unlock() override { mutex_.unlock(); }
 

@@ -7,6 +7,43 @@
 
 namespace vorn::VnData {
 
+void DataRecorder::warm() const {
+    const auto* bytes = reinterpret_cast<const char*>(this);
+    for (size_t line = 0; line < sizeof *this; line += WarmLines::kLine) {
+        __builtin_prefetch(bytes + line, 1);
+    }
+    warmLines_.warm();
+    const auto* row = reinterpret_cast<const char*>(nextRow_.data());
+    for (size_t line = 0; line < nextRow_.size_bytes(); line += WarmLines::kLine) {
+        __builtin_prefetch(row + line, 1);
+    }
+}
+
+// What the call reaches through pointers, apart from the columns after the first few, which
+// sampling asks for ahead of its turn, and the rows, whose place moves.
+void DataRecorder::listWarmLines_() {
+    warmLines_.clear();
+    warmLines_.add(items_.get());
+    warmLines_.add(mutex_().handle(), WarmLines::kLine);
+    warmLines_.add(&columns_());
+    const std::vector<Probe*>& probes = columns_().probes();
+    warmLines_.add(probes.data(), std::min<size_t>(probes.size(), 128) * sizeof(Probe*));
+    for (size_t i = 0; i < std::min<size_t>(probes.size(), 4); ++i) {
+        warmLines_.add(probes[i]);
+    }
+    for (const IFifo<Value>* buffer : {recordBuffer_.get(), viewBuffer_.get()}) {
+        warmLines_.add(buffer, 2 * WarmLines::kLine);
+        warmLines_.add(*reinterpret_cast<const void* const*>(buffer), 2 * WarmLines::kLine);
+    }
+    warmLines_.add(recordMemory_.memory(), sizeof(Header));
+    warmLines_.add(viewMemory_.memory(), sizeof(Header));
+    warmLines_.add(viewer_.get());
+    warmLines_.add(currentValues_.data(), currentValues_.size() * sizeof(Value));
+    warmLines_.add(lastValues_.data(), lastValues_.capacity() * sizeof(Value));
+    warmLines_.add(followed_.data(), followed_.size() * sizeof(Probe*));
+    nextRow_ = {};
+}
+
 Status DataRecorder::logByTime() {
     if (!isRecording_ || !sampleTimer_.hasReached()) {
         return 0;
@@ -32,6 +69,7 @@ Status DataRecorder::logByTrigger() {
     hasReadValues_ = true;
     recountAll_();
     recordBuffer_->commitRow(row.size());
+    nextRow_ = {row.data() + row.size(), row.size()};
     return show_(row);
 }
 

@@ -24,7 +24,7 @@ Status asBlockStatus(Status conversion) {
 }  // namespace
 
 bool DataRecorder::savePending() {
-    if (!configuration_->autoSave() || !saveTimer_.hasReached() || getCurrentBufferEntries() == 0) {
+    if (!filesSeen_().autoSave || !saveTimer_.hasReached() || getCurrentBufferEntries() == 0) {
         return false;
     }
     saveTimer_.restart();

@@ -1,6 +1,7 @@
 // What a recorder asks the operating system about time, its task and memory.
 #pragma once
 
+#include "_Shared/components/Hot.h"
 #include "platform/Clocks.h"
 #include "platform/Memory.h"
 #include "platform/Tasks.h"
@@ -15,7 +16,7 @@ public:
 
 class ClockMsWrapper final : public ICurrentTime {
 public:
-    uint32_t value() override { return clock_ms(); }
+    VNDATA_HOT uint32_t value() override { return clock_ms(); }
 };
 
 class IRuntimeSys {

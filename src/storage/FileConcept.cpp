@@ -60,9 +60,9 @@ SeriesRules exportedAs(const std::string& pattern) {
 
 struct FileConcept::Writers {
     Writers(const IRecorderConfiguration& config, InfoProvider& info, Header* header,
-            const std::string& device, KZ::Core::Mutex& mutex)
+            const std::string& device, KZ::Core::Mutex& mutex, std::atomic<uint32_t>& changes)
         : dirReader(device),
-          destination{file, device, listFiles, info, mutex},
+          destination{file, device, listFiles, info, mutex, changes},
           numbers(scanDevice(destination, config, header)),
           csvWriter(destination, savedAs(config.filePattern(), config), numbers.save),
           encryptedWriter(destination, config.filePattern(), numbers.intermediate),
@@ -85,8 +85,9 @@ struct FileConcept::Writers {
 };
 
 FileConcept::FileConcept(const IRecorderConfiguration& configuration, InfoProvider& info,
-                         Header* header, const std::string& device, KZ::Core::Mutex& mutex)
-    : writers_(std::make_unique<Writers>(configuration, info, header, device, mutex)),
+                         Header* header, const std::string& device, KZ::Core::Mutex& mutex,
+                         std::atomic<uint32_t>& changes)
+    : writers_(std::make_unique<Writers>(configuration, info, header, device, mutex, changes)),
       saveWriter_(&writers_->csvWriter),
       intermediateWriter_(&writers_->csvWriter),
       exportWriter_(&writers_->exportPdfWriter) {

@@ -15,9 +15,11 @@ namespace vorn::VnData {
 class FileConcept {
 public:
     // Takes over the files from before a restart, by the numbers in `header` if there is one, and
-    // corrects those. The other arguments must outlive the object. For the background.
+    // corrects those. The other arguments must outlive the object; the writers count their changes
+    // in `changes`. For the background.
     FileConcept(const IRecorderConfiguration& configuration, InfoProvider& info, Header* header,
-                const std::string& device, KZ::Core::Mutex& mutex);
+                const std::string& device, KZ::Core::Mutex& mutex,
+                std::atomic<uint32_t>& changes);
 
     // A file side of the caller's own writers, which converts nothing.
     FileConcept(IStorageWriter& saveWriter, IStorageWriter& exportWriter);

@@ -401,7 +401,8 @@ TEST_F(ConfigurationRecordTest, ChangedLimitsAndPatternsReachTheWritersAtOnce) {
         read();
         record->setConfigService(&store());
         KZ::Core::Mutex mutex;
-        FileConcept side(*record, info, &header, device, mutex);
+        std::atomic<uint32_t> changes = 0;
+        FileConcept side(*record, info, &header, device, mutex, changes);
         side.saveWriter().reset(false);
 
         config.MaxFileSize = 1;

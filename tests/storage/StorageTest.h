@@ -107,8 +107,9 @@ private:
     struct Sides {
         Sides(Settings& settings, vorn::VnData::InfoProvider& info, vorn::VnData::Header* header,
               const std::string& device)
-            : side(settings, info, header, device, mutex) {}
+            : side(settings, info, header, device, mutex, changes) {}
         KZ::Core::Mutex mutex;
+        std::atomic<uint32_t> changes = 0;
         FileConcept side;
     };
 

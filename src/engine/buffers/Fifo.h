@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "_Shared/components/Hot.h"
 #include "engine/buffers/IFifo.h"
 #include "model/Header.h"
 #include "model/values/Value.h"
@@ -24,7 +25,7 @@ public:
     bool push(const T& entry) override { return pushRow({&entry, 1}); }
     bool pop() override { return popAmmount(1); }
     bool pop(T& entry) override { return getEntry(entry, 0) && pop(); }
-    bool popAmmount(uint32_t amount) override;
+    VNDATA_HOT bool popAmmount(uint32_t amount) override;
     bool getEntry(T& entry, uint32_t index) const override {
         return getEntries({&entry, 1}, index);
     }
@@ -42,25 +43,25 @@ public:
     void lock() override { isLocked_ = true; }
     void unlock() override { isLocked_ = false; }
     uint32_t resizeMaxEntries(uint32_t columns) override;
-    bool pushRow(std::span<const T> row) override;
+    VNDATA_HOT bool pushRow(std::span<const T> row) override;
     bool getEntries(std::span<T> entries, uint32_t index) const override;
     uint64_t departed() const override { return departed_; }
     uint32_t fingerprint() const override { return header_.reserved; }
     void setFingerprint(uint32_t fingerprint) override;
-    std::span<T> reserveRow(uint32_t length) override;
-    void commitRow(uint32_t length) override;
+    VNDATA_HOT std::span<T> reserveRow(uint32_t length) override;
+    VNDATA_HOT void commitRow(uint32_t length) override;
 
 private:
     static constexpr uint32_t kFirstOffset = sizeof(Header);
     static constexpr uint32_t kEntrySize = sizeof(T);
 
     bool hasMemory_() const { return &header_ != &noMemory_; }
-    bool makeRoom_(uint32_t length);
+    VNDATA_HOT bool makeRoom_(uint32_t length);
     std::byte* at_(uint32_t offset) const {
         return reinterpret_cast<std::byte*>(&header_) + offset;
     }
     uint32_t slots_() const { return (header_.endOffset - kFirstOffset) / kEntrySize; }
-    uint32_t advance_(uint32_t offset, uint32_t entries) const;
+    VNDATA_HOT uint32_t advance_(uint32_t offset, uint32_t entries) const;
     bool isSound_() const;
     void recount_();
     void layOut_(bool keepsRecorderWords);

@@ -126,6 +126,9 @@ Status RecorderConfiguration::read(const char* configName, IConfigReader& reader
     assign(saveInitialValues_, reader, "SaveInitialValues");
     readFormat_(configName, reader);
     readUnitDefinition_(reader);
+    if (readCount_ != nullptr) {
+        readCount_->fetch_add(1, std::memory_order_release);
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "_Shared/components/Hot.h"
 #include "model/IDataRecorder.h"
 #include "model/InfoProvider.h"
@@ -32,6 +34,10 @@ public:
 
     Status read(const char* configName, IConfigReader& reader) override;
     void setConfigService(IConfigService* service) override;
+
+    // Each read that ends makes `changes` grow, so that a reader of the record need look at it
+    // only then.
+    void countReadsIn(std::atomic<uint32_t>& changes) { readCount_ = &changes; }
 
     const uint32_t& maxFileSize() const override { return maxFileSize_; }
     const uint32_t& maxFiles() const override { return maxFiles_; }
@@ -101,6 +107,7 @@ private:
     int32_t pageDirection_ = 0;
     int32_t pageMargin_ = 0;
     std::string configName_;  // of the last read
+    std::atomic<uint32_t>* readCount_ = nullptr;
     std::string ownerPassword_;
     std::string userPassword_;
     bool secretsRead_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,9 @@ struct Destination {
     ListFiles& listFiles;
     InfoProvider& info;
     KZ::Core::Mutex& mutex;  // the recorder's critical section
+    // Grows after each change of what any of the writers shows, so that the cyclic task need look
+    // at them only then.
+    std::atomic<uint32_t>& changes;
 };
 
 // The names and the limits of a series of files. They follow the configuration.

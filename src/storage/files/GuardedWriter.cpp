@@ -16,13 +16,13 @@ void GuardedWriter::reset(bool ringBuffer) {
     shown_ = {.isRing = ringBuffer, .holdsFiles = shown_.holdsFiles};
     shownName_.clear();
     resetOwed_ = true;
-    changes_.fetch_add(1, std::memory_order_release);
+    count_();
 }
 
 void GuardedWriter::setFileNumber(uint32_t number) {
     const std::scoped_lock lock(destination_.mutex);
     shown_.number = number;
-    changes_.fetch_add(1, std::memory_order_release);
+    count_();
 }
 
 std::string GuardedWriter::getFileName() {
@@ -62,6 +62,12 @@ void GuardedWriter::letGo(size_t index) {
     publish();
 }
 
+// After the change, so that whoever sees the count sees the change.
+void GuardedWriter::count_() {
+    changes_.fetch_add(1, std::memory_order_release);
+    destination_.changes.fetch_add(1, std::memory_order_release);
+}
+
 GuardedWriter::Progress GuardedWriter::published() const {
     const std::scoped_lock lock(destination_.mutex);
     return shown_;
@@ -97,7 +103,7 @@ void GuardedWriter::publish() {
         shown_.size = size_;
         shown_.lastLength = lastLength_;
         shownName_ = name_;
-        changes_.fetch_add(1, std::memory_order_release);
+        count_();
     }
 }
 

@@ -71,6 +71,7 @@ private:
     using Name = llvm::SmallString<128>;
 
     void catchUp_();
+    void count_();
 
     // Guarded by the recorder's critical section; each change of the first two also counts.
     Progress shown_;
