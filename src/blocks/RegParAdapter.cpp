@@ -63,10 +63,7 @@ void VnDataRegParAdapter<FB>::onService(KZ::IAbstractService* service) {
 }
 
 template <class FB>
-void VnDataRegParAdapter<FB>::run() {
-    if (registrationDone_) {
-        return;
-    }
+void VnDataRegParAdapter<FB>::register_() {
     if (registerResult_.state() == AsyncState::Idle) {
         tryRegisterPv_();
     }

@@ -27,7 +27,12 @@ public:
 
     const char* componentName() const override { return "VnDataRegParAdapter"; }
     ComponentType::Enum componentType() const override { return ComponentType::Joining; }
-    void run() override;
+    // Does nothing once registered, which a block is in nearly every call.
+    void run() override {
+        if (!registrationDone_) {
+            register_();
+        }
+    }
     void onService(KZ::IAbstractService* service) override;
     Status onCreated() override;
     bool onBeforeActive(bool disabling) override;
@@ -41,6 +46,7 @@ protected:
 
     // Whether the recorder's columns of that name are this block's, and not another's.
     bool ownsPv() const;
+    void register_();
     const char* pvName() const { return pvName_.c_str(); }
 
 private:

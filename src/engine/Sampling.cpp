@@ -163,8 +163,8 @@ DataRecorderLimits::Status DataRecorder::limitStatus(const char* name) {
 DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const double& lower,
                                                      const double& upper, const char* name,
                                                      bool setsLimits) {
-    if (isRecording_ && column.generation == generation_ && column.position < columns_().size()) {
-        const Probe& probe = *columns_().probes()[column.position];
+    if (isRecording_ && column.generation == generation_ && column.probe != nullptr) {
+        const Probe& probe = *column.probe;
         if (!setsLimits ||
             (probe.isFollowed && probe.limits.lower == lower && probe.limits.upper == upper)) {
             return rating_(probe);
@@ -179,7 +179,9 @@ DataRecorderLimits::Status DataRecorder::applyLimitsLocked_(ColumnRef& column, d
     const std::scoped_lock lock(mutex_());
     const ColumnList& columns = columns_();
     if (column.generation != generation_) {
-        column = {generation_, columns.find(name)};
+        const uint32_t position = columns.find(name);
+        column = {generation_, position,
+                  position < columns.size() ? columns.probes()[position] : nullptr};
     }
     if (column.position >= columns.size()) {
         // Not a leaf: perhaps a structure or an array, whose leaves are found by their base name.

@@ -11,11 +11,14 @@
 
 namespace vorn::VnData {
 
+struct Probe;
+
 // Where a block found a column by its name, so that it need not look for it in every cycle. It
 // holds for as long as the recorder's columns stay the same.
 struct ColumnRef {
     uint32_t generation = 0;  // of the columns it was found in; 0 for none
     uint32_t position = 0;
+    Probe* probe = nullptr;  // the column's, if there is a column of that name
 };
 
 // A recorder as the other blocks of its link find it. Its operations are for the cyclic task,
