@@ -31,10 +31,8 @@ void DataRecorder::listWarmLines_() {
     for (size_t i = 0; i < std::min<size_t>(probes.size(), 4); ++i) {
         warmLines_.add(probes[i]);
     }
-    for (const IFifo<Value>* buffer : {recordBuffer_.get(), viewBuffer_.get()}) {
-        warmLines_.add(buffer, 2 * WarmLines::kLine);
-        warmLines_.add(*reinterpret_cast<const void* const*>(buffer), 2 * WarmLines::kLine);
-    }
+    warmLines_.add(recordBuffer_.get(), 2 * WarmLines::kLine);
+    warmLines_.add(viewBuffer_.get(), 2 * WarmLines::kLine);
     warmLines_.add(recordMemory_.memory(), sizeof(Header));
     warmLines_.add(viewMemory_.memory(), sizeof(Header));
     warmLines_.add(viewer_.get());
