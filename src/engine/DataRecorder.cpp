@@ -256,14 +256,6 @@ Status DataRecorder::checkSecrets_(bool isStart) {
     return refusal == 0 ? vnDATA_NO_ERROR : vnDATA_ERR_RECORD_FAILURE;
 }
 
-bool DataRecorder::isRecordingDone() {
-    const bool isFull = filesSeen_().isFull;
-    if (isFull) {
-        recordingCompleted_.raise();
-    }
-    return isFull;
-}
-
 void DataRecorder::reset(bool keep) {
     const std::scoped_lock lock(mutex_());
     saveTimer_.restart();
@@ -334,34 +326,11 @@ void DataRecorder::copyFileName(char* buffer, uint32_t size) {
     shownWriter_().copyFileName(buffer, size);
 }
 
-// Of the caller's writers, the lowest bit tells which one shows, since a change of the
-// configuration may show the other.
-uint32_t DataRecorder::fileChanges() {
-    if (pollsFiles_) {
-        return shownWriter_().changes() << 1 | uint32_t{configuration_->autoSave()};
-    }
-    return fileChanges_.load(std::memory_order_acquire);
-}
-
-// A change that comes while they are asked is counted again, and is asked for in the next call.
-const DataRecorder::FilesSeen& DataRecorder::filesSeen_() {
+void DataRecorder::lookAtFiles_() {
     const uint32_t changes = fileChanges_.load(std::memory_order_acquire);
-    if (pollsFiles_ || changes != seen_.changes) {
-        seen_ = {.changes = changes,
-                 .isFull = files_->saveWriter().isFull(),
-                 .autoSave = configuration_->autoSave()};
-    }
-    return seen_;
-}
-
-uint32_t DataRecorder::getBufferSize() {
-    const float share = static_cast<float>(recordBuffer_->count()) /
-                        static_cast<float>(std::max(recordBuffer_->getMaxEntries(), 1U));
-    return static_cast<uint32_t>(static_cast<double>(std::min(share, 1.0F)) * bufferKb_);
-}
-
-uint32_t DataRecorder::getCurrentBufferEntries() {
-    return holdsOtherColumns_ ? 0 : recordBuffer_->count() / rowWidth_;
+    seen_ = {.changes = changes,
+             .isFull = files_->saveWriter().isFull(),
+             .autoSave = configuration_->autoSave()};
 }
 
 }  // namespace vorn::VnData

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 #include <memory>
@@ -45,7 +46,13 @@ public:
     Status start() override;
     void stop() override { isRecording_ = false; }
     VNDATA_HOT bool isRecording() override { return isRecording_; }
-    VNDATA_HOT bool isRecordingDone() override;
+    VNDATA_HOT bool isRecordingDone() override {
+        const bool isFull = filesSeen_().isFull;
+        if (isFull) {
+            recordingCompleted_.raise();
+        }
+        return isFull;
+    }
     void registerPv(IAsyncResult* result, const char* name, const char* unit,
                     const char* description, float scaling) override;
     Status registerPv(const char* name, const char* unit, const char* description,
@@ -59,7 +66,13 @@ public:
     void setConfigService(IConfigService* service) override;
     void setDisplayService(IDisplayService* service) override;
     void setRecordHeader(const char* line1, const char* line2) override;
-    VNDATA_HOT bool savePending() override;
+    VNDATA_HOT bool savePending() override {
+        if (!filesSeen_().autoSave || !saveTimer_.hasReached() || getCurrentBufferEntries() == 0) {
+            return false;
+        }
+        saveTimer_.restart();
+        return true;
+    }
     VNDATA_HOT bool convertPending() override;
     void reset(bool keep) override;
     void unregisterPendingPv() override;
@@ -70,13 +83,36 @@ public:
     Status setTimePeriod(uint32_t milliseconds) override;
     uint32_t getTimePeriod() override { return runtime_.getTimePeriod(); }
     VNDATA_HOT uint32_t getCntOfPV() override { return pvCount_; }
-    VNDATA_HOT uint32_t getBufferSize() override;
-    VNDATA_HOT uint32_t getCurrentBufferEntries() override;
+    VNDATA_HOT uint32_t getBufferSize() override {
+        const float share = static_cast<float>(recordBuffer_->count()) /
+                            static_cast<float>(std::max(recordBuffer_->getMaxEntries(), 1U));
+        return static_cast<uint32_t>(static_cast<double>(std::min(share, 1.0F)) * bufferKb_);
+    }
+    VNDATA_HOT uint32_t getCurrentBufferEntries() override {
+        return holdsOtherColumns_ ? 0 : recordBuffer_->count() / rowWidth_;
+    }
     VNDATA_HOT uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
-    VNDATA_HOT bool checkLimits() override;
+    VNDATA_HOT bool checkLimits() override {
+        if (!isRecording_ || !hasReadValues_) {
+            return false;
+        }
+        if (violated_ + invalid_ > 0) {
+            limitViolated_.raise();
+        } else {
+            limitViolated_.lower();
+        }
+        return violated_ > 0;
+    }
     VNDATA_HOT void copyFileName(char* buffer, uint32_t size) override;
     // Grows whenever getFileNumber(), getFileSize() or getFileName() may answer otherwise.
-    VNDATA_HOT uint32_t fileChanges();
+    // Of the caller's writers, the lowest bit tells which one shows, since a change of the
+    // configuration may show the other.
+    VNDATA_HOT uint32_t fileChanges() {
+        if (pollsFiles_) [[unlikely]] {
+            return shownWriter_().changes() << 1 | uint32_t{configuration_->autoSave()};
+        }
+        return fileChanges_.load(std::memory_order_acquire);
+    }
     VNDATA_HOT DataRecorderLimits::Status applyLimits(ColumnRef& column, const double& lower,
                                                       const double& upper, const char* name,
                                                       bool setsLimits) override;
@@ -97,7 +133,16 @@ private:
     void reportDropped_(const IFifo<Value>& buffer);
     VNDATA_HOT IStorageWriter& shownWriter_();
     struct FilesSeen;
-    VNDATA_HOT const FilesSeen& filesSeen_();
+    // A change that comes while they are asked is counted again, and is asked for in the next
+    // call.
+    VNDATA_HOT const FilesSeen& filesSeen_() {
+        if (pollsFiles_ || fileChanges_.load(std::memory_order_acquire) != seen_.changes)
+            [[unlikely]] {
+            lookAtFiles_();
+        }
+        return seen_;
+    }
+    [[gnu::noinline]] void lookAtFiles_();
     KZ::Core::Mutex& mutex_() const { return items_->mutex(); }
     const ColumnList& columns_() const { return items_->collection().columns(); }
 

@@ -205,18 +205,6 @@ DataRecorderLimits::Status DataRecorder::rating_(const Probe& probe) const {
                             : probe.limitStatus();
 }
 
-bool DataRecorder::checkLimits() {
-    if (!isRecording_ || !hasReadValues_) {
-        return false;
-    }
-    if (violated_ + invalid_ > 0) {
-        limitViolated_.raise();
-    } else {
-        limitViolated_.lower();
-    }
-    return violated_ > 0;
-}
-
 // The columns do not change while recording, so the probes stay where they are until the next
 // start. Room for every column is made here, so that following one later does not allocate.
 void DataRecorder::followLimits_() {

@@ -23,14 +23,6 @@ Status asBlockStatus(Status conversion) {
 
 }  // namespace
 
-bool DataRecorder::savePending() {
-    if (!filesSeen_().autoSave || !saveTimer_.hasReached() || getCurrentBufferEntries() == 0) {
-        return false;
-    }
-    saveTimer_.restart();
-    return true;
-}
-
 bool DataRecorder::convertPending() {
     return files_->writesPdf() && files_->intermediateWriter().holdsFiles();
 }
