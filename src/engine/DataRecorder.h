@@ -215,9 +215,9 @@ private:
     std::vector<Probe*> followed_;
     uint32_t violated_ = 0;
     uint32_t invalid_ = 0;
-    Status secretsRefusal_ = 0;  // why the last start or save was refused for its secrets
-    WarmLines warmLines_;                  // of this recording
-    std::span<const Value> nextRow_;       // where the record buffer takes the next row, likely
+    Status secretsRefusal_ = 0;       // why the last start or save was refused for its secrets
+    WarmLines warmLines_;             // of this recording
+    std::span<const Value> nextRow_;  // where the record buffer takes the next row, likely
     // What the block asks of the save writer and the configuration in every call, as it was when
     // `fileChanges_` last moved. Only then are they asked again, which takes the lock and more
     // cache lines than the rest of a call.

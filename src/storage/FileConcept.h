@@ -18,8 +18,7 @@ public:
     // corrects those. The other arguments must outlive the object; the writers count their changes
     // in `changes`. For the background.
     FileConcept(const IRecorderConfiguration& configuration, InfoProvider& info, Header* header,
-                const std::string& device, KZ::Core::Mutex& mutex,
-                std::atomic<uint32_t>& changes);
+                const std::string& device, KZ::Core::Mutex& mutex, std::atomic<uint32_t>& changes);
 
     // A file side of the caller's own writers, which converts nothing.
     FileConcept(IStorageWriter& saveWriter, IStorageWriter& exportWriter);
