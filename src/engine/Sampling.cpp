@@ -27,7 +27,7 @@ void DataRecorder::listWarmLines_() {
     warmLines_.add(mutex_().handle(), WarmLines::kLine);
     warmLines_.add(&columns_());
     const std::vector<Probe*>& probes = columns_().probes();
-    warmLines_.add(probes.data(), std::min<size_t>(probes.size(), 128) * sizeof(Probe*));
+    warmLines_.add(std::span(probes).first(std::min<size_t>(probes.size(), 128)));
     for (size_t i = 0; i < std::min<size_t>(probes.size(), 4); ++i) {
         warmLines_.add(probes[i]);
     }
@@ -36,9 +36,9 @@ void DataRecorder::listWarmLines_() {
     warmLines_.add(recordMemory_.memory(), sizeof(Header));
     warmLines_.add(viewMemory_.memory(), sizeof(Header));
     warmLines_.add(viewer_.get());
-    warmLines_.add(currentValues_.data(), currentValues_.size() * sizeof(Value));
-    warmLines_.add(lastValues_.data(), lastValues_.capacity() * sizeof(Value));
-    warmLines_.add(followed_.data(), followed_.size() * sizeof(Probe*));
+    warmLines_.add(std::span(currentValues_));
+    warmLines_.add(std::span(lastValues_.data(), lastValues_.capacity()));
+    warmLines_.add(std::span(followed_));
     nextRow_ = {};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vorn {
 
@@ -27,6 +28,11 @@ public:
     template <class T>
     void add(const T* object) {
         add(object, sizeof(T));
+    }
+
+    template <class T>
+    void add(std::span<T> items) {
+        add(items.data(), items.size_bytes());
     }
 
     void warm() const {
