@@ -113,10 +113,11 @@ void ColumnList::sample(std::span<Value> row, Counting counting) const {
 }
 
 // Only the probes of one registration lie together, and a cycle has gone by since any was last
-// touched, so each is asked for a few columns before its turn.
+// touched, so each comes from memory. It is asked for as many columns before its turn as take
+// longer than that: a column takes some 20 ns, memory some 300 ns.
 template <Counting kCounting>
 void ColumnList::sample_(std::span<Value> row) const {
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 32;
     const size_t count = probes_.size();
     std::for_each_n(probes_.begin(), std::min(count, kAhead), prefetch);
     for (size_t position = 0; position < count; ++position) {
