@@ -61,9 +61,15 @@ struct Word : Number<uint32_t> {
 struct Text : Word {
     static constexpr Reading kReading = Reading::Text;
 
+    // A whole piece is copied as one of known length, which takes no call.
     static Value read(uintptr_t address, uint8_t pieceLength) {
         Value value;
-        std::memcpy(value.words, reinterpret_cast<const void*>(address), pieceLength);
+        const auto* text = reinterpret_cast<const void*>(address);
+        if (pieceLength == kStringPiece) {
+            std::memcpy(value.words, text, kStringPiece);
+        } else {
+            std::memcpy(value.words, text, pieceLength);
+        }
         return value;
     }
 
