@@ -254,9 +254,10 @@ private:
 };
 
 // Watches "LimitViolated" after every cycle: it changes only when the first column leaves its
-// limits or the last one comes back, and while the recorder rates the values it is set exactly
-// while a limits block shows a violation. The limits blocks name every column that can have limits;
-// one that has not rated its column in the cycle leaves the output as before() made it.
+// limits or the last one comes back, and from the second cycle in which the recorder and the limits
+// blocks rate the values with the same limits, it is set exactly while a limits block shows a
+// violation. The limits blocks name every column that can have limits; one that has not rated its
+// column in the cycle leaves the output as before() made it.
 class LimitAlarmWatch {
 public:
     LimitAlarmWatch(Rig& rig, std::string repeat)
@@ -288,8 +289,11 @@ public:
                 block.LimitStatus = shown_[i];
             }
         }
+        // A block that has just handed its limits over, or a recorder that has just begun to rate,
+        // meets the other in the next cycle: the recorder rates when it is called, before them.
         const std::vector<std::pair<LREAL, LREAL>> limits = limits_();
-        if (areRated && isRating_() && limits == lastLimits_) {
+        const bool isRating = areRated && isRating_();
+        if (std::exchange(wasRating_, isRating) && isRating && limits == lastLimits_) {
             bool isRated = false;
             bool isViolated = false;
             for (const auto& block : rig_.limits) {
@@ -316,9 +320,10 @@ private:
         return limits;
     }
 
+    // The recorder rates only in the calls that run its component.
     bool isRating_() const {
         const Unwatched unwatched;
-        bool isRating = rig_.recorder.Active && rig_.recorder.Recording;
+        bool isRating = isRunning(rig_.recorder) && rig_.recorder.Recording;
         for (const auto& block : rig_.limits) {
             isRating &= block.Active && block.LowerLimit <= block.UpperLimit;
         }
@@ -332,6 +337,7 @@ private:
     std::vector<VnDataPVItemLimitEnum> shown_;
     host::AlarmState last_;
     std::vector<std::pair<LREAL, LREAL>> lastLimits_;
+    bool wasRating_ = false;  // in the cycle before
 };
 
 // No component, and the driver idle: as a fresh instance.
@@ -357,10 +363,12 @@ void expectAPlainRecording(Rig& rig, const Sweep& sweep) {
     counter.Enable = rig.registrations[1].Enable = false;
     rig.limits.front().Enable = rig.limits.back().Enable = false;
     rig.disable();
+    // A recorder that is not active may still be on its way to active, with the configuration of
+    // the race: it must be gone before the plain one is stored.
     ASSERT_TRUE(rig.runUntil([&] {
-        return isIdle(rig.configuration) && isIdle(counter) && isIdle(rig.registrations[1]) &&
-               isIdle(rig.limits.front()) && isIdle(rig.limits.back()) && isIdle(rig.table) &&
-               isIdle(rig.statistics);
+        return isIdle(rig.recorder) && isIdle(rig.configuration) && isIdle(counter) &&
+               isIdle(rig.registrations[1]) && isIdle(rig.limits.front()) &&
+               isIdle(rig.limits.back()) && isIdle(rig.table) && isIdle(rig.statistics);
     }));
     rig.config = VnDataRecorderConfigInitial();
     strcpy(rig.config.FileNamePattern, "Last.csv");
