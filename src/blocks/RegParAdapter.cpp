@@ -93,12 +93,6 @@ Status VnDataRegParAdapter<FB>::callRegisterPv(const Recorder& recorder, const c
     return 0;
 }
 
-// A registration that failed has added nothing; the columns of that name may be another block's.
-template <class FB>
-bool VnDataRegParAdapter<FB>::ownsPv() const {
-    return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed;
-}
-
 template <class FB>
 auto VnDataRegParAdapter<FB>::findRecorder_() const -> Recorder {
     return serviceCast<IDataRecorderService>(

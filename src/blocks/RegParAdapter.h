@@ -4,6 +4,7 @@
 #include <string>
 
 #include "_Shared/components/ComponentBase.h"
+#include "_Shared/components/Hot.h"
 #include "_Shared/services/WeakServiceRef.h"
 #include "model/IDataRecorder.h"
 
@@ -44,8 +45,12 @@ protected:
     virtual Status callRegisterPv(const Recorder& recorder, const char* unit,
                                   const char* description, bool async);
 
-    // Whether the recorder's columns of that name are this block's, and not another's.
-    bool ownsPv() const;
+    // Whether the recorder's columns of that name are this block's, and not another's. A
+    // registration that failed has added nothing; the columns of that name may be another block's.
+    bool ownsPv() const {
+        return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed;
+    }
+    bool isRegistered() const { return registrationDone_; }
     void register_();
     const char* pvName() const { return pvName_.c_str(); }
 
@@ -72,6 +77,26 @@ class VnDataRegParLimitsAdapter final : public VnDataRegParAdapter<FB> {
 public:
     void run() override;
     void onService(KZ::IAbstractService* service) override;
+
+    // The whole of a call in which nothing has changed, as the driver and run() would make it: the
+    // block shows no status, its PV is registered, and the recorder follows its column with these
+    // limits already. False where the component must run.
+    VNDATA_HOT bool runQuiet() {
+        FB& block = *this->fb();
+        const double lower = block.LowerLimit;
+        const double upper = block.UpperLimit;
+        const IDataRecorder* recorder = recorderService_.get();
+        DataRecorderLimits::Status status{};
+        if (!this->isQuiet(block.VnLink) || !this->isRegistered() || !this->ownsPv() ||
+            !(lower <= upper) || recorder == nullptr ||
+            !column_.rates(recorder->ratingState(), lower, upper, status)) {
+            return false;
+        }
+        block.LimitStatus = static_cast<VnDataPVItemLimitEnum>(status);
+        block.StatusID = 0;
+        block.Error = false;
+        return true;
+    }
 
 private:
     // A recorder service is the recorder's engine, whose block drives it as an IDataRecorder.

@@ -161,9 +161,9 @@ Status DataRecorder::start() {
         saveTimer_.expire();
     }
 
-    isRecording_ = true;
+    ratingState_.isRecording = true;
     triesLeftFiles_ = true;
-    hasReadValues_ = false;
+    ratingState_.hasReadValues = false;
     hasTakenRow_ = false;
     currentValues_.resize(columns_().size());
     lastValues_.reserve(columns_().size());

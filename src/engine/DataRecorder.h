@@ -44,8 +44,8 @@ public:
     VNDATA_HOT Status logByValue() override;
     Status saveValues(IAsyncResult* result, bool isExport) override;
     Status start() override;
-    void stop() override { isRecording_ = false; }
-    VNDATA_HOT bool isRecording() override { return isRecording_; }
+    void stop() override { ratingState_.isRecording = false; }
+    VNDATA_HOT bool isRecording() override { return ratingState_.isRecording; }
     VNDATA_HOT bool isRecordingDone() override {
         const bool isFull = filesSeen_().isFull;
         if (isFull) {
@@ -93,7 +93,7 @@ public:
     }
     VNDATA_HOT uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
     VNDATA_HOT bool checkLimits() override {
-        if (!isRecording_ || !hasReadValues_) {
+        if (!ratingState_.isRecording || !ratingState_.hasReadValues) {
             return false;
         }
         if (violated_ + invalid_ > 0) {
@@ -208,8 +208,7 @@ private:
     std::vector<Value> currentValues_;
     std::vector<Value> lastValues_;
     HeaderReader headerReader_;
-    bool hasReadValues_ = false;  // in this recording
-    bool hasTakenRow_ = false;    // in this recording
+    bool hasTakenRow_ = false;  // in this recording
     // The columns with limits in this recording, and how many of them are not kept, so that the
     // alarm changes only when the first violation begins or the last ends.
     std::vector<Probe*> followed_;
@@ -241,12 +240,10 @@ private:
     bool ownFilesWait_ = false;
     uint32_t filesColumns_ = 0;  // the fingerprint of the waiting intermediate files'; 0: not known
     std::atomic<bool> triesLeftFiles_ = false;  // a CSV recorder, in the first save of a recording
-    std::atomic<bool> isRecording_ = false;
     std::atomic<bool> holdsOtherColumns_ = false;  // rows from before a restart that do not fit
     std::atomic<uint32_t> pvCount_ = 0;
     // Grows after every change of what the writers show and every read of the configuration.
     std::atomic<uint32_t> fileChanges_ = 1;
-    uint32_t generation_ = 1;             // of the columns, for ColumnRef
     std::atomic<uint32_t> rowWidth_ = 1;  // entries: one for each column, the time stamp's too
 };
 

@@ -71,11 +71,11 @@ const std::vector<const IPvRegisterable*>& DataRecorder::listRegisteredPvs() con
 // this recorder has sampled, the newest row is always its own.
 bool DataRecorder::mayChangeColumns() {
     const bool holdsOwnRows = hasSampled_ && recordBuffer_->count() > 0;
-    return !isRecording_ && !holdsOwnRows && !ownFilesWait_;
+    return !ratingState_.isRecording && !holdsOwnRows && !ownFilesWait_;
 }
 
 void DataRecorder::onColumnsChanged() {
-    ++generation_;
+    ++ratingState_.generation;
     const uint32_t width = columns_().size();
     const uint32_t held = recordBuffer_->count();
     const uint32_t fingerprint = recordBuffer_->fingerprint();

@@ -43,7 +43,7 @@ void DataRecorder::listWarmLines_() {
 }
 
 Status DataRecorder::logByTime() {
-    if (!isRecording_ || !sampleTimer_.hasReached()) {
+    if (!ratingState_.isRecording || !sampleTimer_.hasReached()) {
         return 0;
     }
     sampleTimer_.restart();
@@ -54,7 +54,7 @@ Status DataRecorder::logByTime() {
 // to memory once rather than twice.
 Status DataRecorder::logByTrigger() {
     const std::scoped_lock lock(mutex_());
-    if (!isRecording_) {
+    if (!ratingState_.isRecording) {
         return 0;
     }
     const std::span<Value> row =
@@ -64,7 +64,7 @@ Status DataRecorder::logByTrigger() {
         return status < 0 ? status : push_();
     }
     columns_().sample(row, Counting::Every);
-    hasReadValues_ = true;
+    ratingState_.hasReadValues = true;
     recountAll_();
     recordBuffer_->commitRow(row.size());
     nextRow_ = {row.data() + row.size(), row.size()};
@@ -73,7 +73,7 @@ Status DataRecorder::logByTrigger() {
 
 Status DataRecorder::logByValue() {
     const std::scoped_lock lock(mutex_());
-    if (!isRecording_) {
+    if (!ratingState_.isRecording) {
         return 0;
     }
     // The first call has nothing to compare with and takes no row, so it counts nothing.
@@ -99,7 +99,7 @@ Status DataRecorder::read_(Counting counting) {
         return vnDATA_ERR_NO_PV_REGISTERED;
     }
     columns_().sample(currentValues_, counting);
-    hasReadValues_ = true;
+    ratingState_.hasReadValues = true;
     recountAll_();
     return 0;
 }
@@ -146,7 +146,7 @@ void DataRecorder::setLimits(const double& lower, const double& upper, const cha
 // Until a recording has read the PVs, their last values are zeros or those of an earlier one, and
 // are not rated.
 DataRecorderLimits::Status DataRecorder::limitStatus(const char* name) {
-    if (!isRecording_ || !hasReadValues_) {
+    if (!ratingState_.isRecording || !ratingState_.hasReadValues) {
         return DataRecorderLimits::Status::NoLimits;
     }
     const std::scoped_lock lock(mutex_());
@@ -161,12 +161,13 @@ DataRecorderLimits::Status DataRecorder::limitStatus(const char* name) {
 DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const double& lower,
                                                      const double& upper, const char* name,
                                                      bool setsLimits) {
-    if (isRecording_ && column.generation == generation_ && column.probe != nullptr) {
-        const Probe& probe = *column.probe;
-        if (!setsLimits ||
-            (probe.isFollowed && probe.limits.lower == lower && probe.limits.upper == upper)) {
-            return rating_(probe);
-        }
+    DataRecorderLimits::Status status{};
+    if (setsLimits && column.rates(ratingState_, lower, upper, status)) {
+        return status;
+    }
+    if (!setsLimits && ratingState_.isRecording && column.generation == ratingState_.generation &&
+        column.probe != nullptr) {
+        return rating_(*column.probe);
     }
     return applyLimitsLocked_(column, lower, upper, name, setsLimits);
 }
@@ -176,9 +177,9 @@ DataRecorderLimits::Status DataRecorder::applyLimitsLocked_(ColumnRef& column, d
                                                             bool setsLimits) {
     const std::scoped_lock lock(mutex_());
     const ColumnList& columns = columns_();
-    if (column.generation != generation_) {
+    if (column.generation != ratingState_.generation) {
         const uint32_t position = columns.find(name);
-        column = {generation_, position,
+        column = {ratingState_.generation, position,
                   position < columns.size() ? columns.probes()[position] : nullptr};
     }
     if (column.position >= columns.size()) {
@@ -198,7 +199,7 @@ DataRecorderLimits::Status DataRecorder::applyLimitsLocked_(ColumnRef& column, d
 }
 
 DataRecorderLimits::Status DataRecorder::rating_(const Probe& probe) const {
-    if (!isRecording_ || !hasReadValues_) {
+    if (!ratingState_.isRecording || !ratingState_.hasReadValues) {
         return DataRecorderLimits::Status::NoLimits;
     }
     return probe.isFollowed ? static_cast<DataRecorderLimits::Status>(probe.counted)
@@ -221,13 +222,13 @@ void DataRecorder::followLimits_() {
 }
 
 void DataRecorder::follow_(Probe& probe) {
-    if (!isRecording_) {
+    if (!ratingState_.isRecording) {
         return;  // the next start looks at every column
     }
     if (!std::exchange(probe.isFollowed, true)) {
         followed_.push_back(&probe);
     }
-    if (hasReadValues_) {
+    if (ratingState_.hasReadValues) {
         recount_(probe);
     }
 }

@@ -97,7 +97,7 @@ Status DataRecorder::save_(const SaveSettings& settings) {
     } else if (files_->writesPdf()) {
         items_->handOver().prepareHeadings(files_->saveWriter(), settings, true);
     }
-    const Status conversion = files_->convert(false, !isRecording_);
+    const Status conversion = files_->convert(false, !ratingState_.isRecording);
     concludeSave_(hasRows);
     return conversion != 0 ? asBlockStatus(conversion) : leftOver;
 }

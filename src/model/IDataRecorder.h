@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "model/IDataViewer.h"
+#include "model/values/Probe.h"
 #include "model/variables/PvRegisterable.h"
 #include "platform/ComService.h"
 #include "platform/ConfigService.h"
@@ -11,7 +13,13 @@
 
 namespace vorn::VnData {
 
-struct Probe;
+// Whether a recorder rates its columns, as the cyclic task keeps it. The columns, and with them
+// the generation, change only while nothing records.
+struct RatingState {
+    std::atomic<bool> isRecording = false;  // also read by the background
+    bool hasReadValues = false;             // in this recording
+    uint32_t generation = 1;                // of the columns, for ColumnRef
+};
 
 // Where a block found a column by its name, so that it need not look for it in every cycle. It
 // holds for as long as the recorder's columns stay the same.
@@ -19,6 +27,19 @@ struct ColumnRef {
     uint32_t generation = 0;  // of the columns it was found in; 0 for none
     uint32_t position = 0;
     Probe* probe = nullptr;  // the column's, if there is a column of that name
+
+    // What the recorder answers for these limits while it records and follows the column with
+    // them already; false where it must be asked.
+    bool rates(const RatingState& recorder, double lower, double upper,
+               DataRecorderLimits::Status& status) const {
+        if (!recorder.isRecording || recorder.generation != generation || probe == nullptr ||
+            !probe->isFollowed || probe->limits.lower != lower || probe->limits.upper != upper) {
+            return false;
+        }
+        status = recorder.hasReadValues ? static_cast<DataRecorderLimits::Status>(probe->counted)
+                                        : DataRecorderLimits::Status::NoLimits;
+        return true;
+    }
 };
 
 // A recorder as the other blocks of its link find it. Its operations are for the cyclic task,
@@ -104,6 +125,12 @@ public:
     virtual DataRecorderLimits::Status applyLimits(ColumnRef& column, const double& lower,
                                                    const double& upper, const char* name,
                                                    bool setsLimits) = 0;
+
+    // For a limits block that rates its column in every cycle without a call.
+    const RatingState& ratingState() const { return ratingState_; }
+
+protected:
+    RatingState ratingState_;
 };
 
 }  // namespace vorn::VnData

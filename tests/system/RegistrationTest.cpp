@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "tests/system/Rig.h"
 
@@ -274,6 +275,70 @@ TEST_F(RegistrationTest, TheLimitAlarmChangesOnlyWhenTheFirstViolationBeginsOrTh
     }
     EXPECT_EQ(speed.LimitStatus, vnDATA_WITHIN_LIMITS);
     EXPECT_EQ(speedMax.LimitStatus, vnDATA_UPPER_LIMIT_VIOLATED);
+}
+
+// A limits block that has rated its column unchanged for many calls shows every change in the call
+// that makes it, and what goes back to how it was shows so again; what the program wrote over its
+// outputs is put right in the next call.
+TEST_F(RegistrationTest, ASteadyLimitsBlockShowsEveryChangeInTheCallThatMakesIt) {
+    auto& block = addLimited("motor.speed", 10, 20);
+    VnComIdentType other = controller.link("Other");
+    VnComIdentType damaged = link;
+    damaged.Internal[1] ^= 1;
+    enable();
+    start();
+    run(3);
+    ASSERT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> undo;
+        DINT status;
+        VnDataPVItemLimitEnum limitStatus;
+    };
+    const Case cases[] = {
+        {"another link", [&] { block.VnLink = &other; }, [&] { block.VnLink = &link; },
+         vnDATA_ERR_VNLINK_CHANGED, vnDATA_WITHIN_LIMITS},
+        {"no link", [&] { block.VnLink = nullptr; }, [&] { block.VnLink = &link; },
+         vnDATA_ERR_VNLINK_NULL, vnDATA_WITHIN_LIMITS},
+        {"a damaged link", [&] { block.VnLink = &damaged; }, [&] { block.VnLink = &link; },
+         vnDATA_ERR_VNLINK_CORRUPT, vnDATA_WITHIN_LIMITS},
+        {"limits out of order", [&] { block.UpperLimit = 5; },
+         [&] {
+             block.UpperLimit = 20;
+             pulse(block.ErrorReset);
+         },
+         vnDATA_ERR_INVALID_LIMITS, vnDATA_WITHIN_LIMITS},
+        {"a narrower upper limit", [&] { block.UpperLimit = 12; }, [&] { block.UpperLimit = 20; },
+         0, vnDATA_UPPER_LIMIT_VIOLATED},
+        {"a higher lower limit", [&] { block.LowerLimit = 16; }, [&] { block.LowerLimit = 10; }, 0,
+         vnDATA_LOWER_LIMIT_VIOLATED},
+        {"a value above", [&] { motor.speed = 25; }, [&] { motor.speed = 15; }, 0,
+         vnDATA_UPPER_LIMIT_VIOLATED},
+        {"outputs written over",
+         [&] {
+             block.StatusID = vnDATA_ERR_INVALID_LIMITS;
+             block.Error = true;
+             block.LimitStatus = vnDATA_LOWER_LIMIT_VIOLATED;
+         },
+         [] {}, 0, vnDATA_WITHIN_LIMITS},
+        {"the end of the recording", [&] { stop(); }, [&] { start(); }, 0,
+         vnDATA_NO_LIMITS_CONFIGURED},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        run();
+        EXPECT_EQ(block.StatusID, step.status);
+        EXPECT_EQ(block.Error, step.status < 0);
+        EXPECT_EQ(block.LimitStatus, step.limitStatus);
+        step.undo();
+        run(3);
+        EXPECT_EQ(block.StatusID, 0);
+        EXPECT_FALSE(block.Error);
+        EXPECT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
+    }
 }
 
 TEST_F(RegistrationTest, ALinkTakesOneRecorder) {

@@ -22,11 +22,17 @@ public:
         const DriverState state = internal_.state();
         if (state == DriverState::Running && fb_->Enable) [[likely]] {
             if (Component* component = component_()) [[likely]] {
+                // A component may do the whole of a call in which nothing has changed on its own.
+                if constexpr (requires(Adapter & adapter) { adapter.runQuiet(); }) {
+                    if (static_cast<Adapter*>(component)->runQuiet()) {
+                        return;
+                    }
+                }
                 run_(*component);
                 return;
             }
         }
-        changeOver_(state);
+        changeOver_(fb_, state);
     }
 
 private:
@@ -48,8 +54,13 @@ private:
         component.showStatus(fb_, component.shownStatus_());
     }
 
-    // Everything but steady running, kept out of its way.
-    [[gnu::noinline]] void changeOver_(DriverState state) const {
+    // Everything but steady running, kept out of its way. It has a driver of its own, so that the
+    // steady call need not keep this one in memory.
+    [[gnu::noinline]] static void changeOver_(FB* fb, DriverState state) {
+        BlockDriver(fb).changeOverTo_(state);
+    }
+
+    void changeOverTo_(DriverState state) const {
         switch (state) {
             case DriverState::Idle:
                 idle_();

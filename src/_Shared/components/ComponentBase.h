@@ -102,6 +102,15 @@ public:
 protected:
     FB* fb() const { return fb_; }
 
+    // Whether the driver's steps around run() would show no status and report nothing: the link is
+    // the one that the block was set up on, and neither it, a command nor the component has a
+    // status to show.
+    bool isQuiet(const VnComIdentType* link) const {
+        const Status any =
+            linkStatus_.status() | commandStatus_.status() | componentStatus_.status();
+        return any == 0 && this->hasShownNoStatus() && link_.passes(link);
+    }
+
     // That of the link, or the component's own if it is of the type Child.
     IRegistry* registry() const { return registry_; }
     const std::string& instanceName() const { return instanceName_; }

@@ -31,6 +31,9 @@ public:
         }
     }
 
+protected:
+    bool hasShownNoStatus() const { return lastDiagStatus_ == 0; }
+
 private:
     Status lastDiagStatus_ = 0;
 };

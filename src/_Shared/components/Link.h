@@ -38,6 +38,12 @@ public:
     // outcome that lasts must stay shown.
     explicit ImmutableLink(IStatusReceiver* receiver) : receiver_(receiver) {}
 
+    // Whether check() would pass the link and report nothing.
+    bool passes(const VnComIdentType* link) const {
+        return link != nullptr && !first_ && lastStatus_ == 0 && linkHandle(*link) == word_ &&
+               link->Internal[1] == linkCheckWord(word_);
+    }
+
     Status check(const VnComIdentType* link) {
         const Status status = examine_(link);
         if (status != lastStatus_) {
