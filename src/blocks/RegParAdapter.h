@@ -45,8 +45,8 @@ protected:
     virtual Status callRegisterPv(const Recorder& recorder, const char* unit,
                                   const char* description, bool async);
 
-    // Whether the recorder's columns of that name are this block's, and not another's. A
-    // registration that failed has added nothing; the columns of that name may be another block's.
+    // Whether the recorder's columns of that name are this block's: a registration that failed has
+    // added nothing, and the columns of that name may be another block's.
     bool ownsPv() const {
         return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed;
     }
@@ -78,9 +78,9 @@ public:
     void run() override;
     void onService(KZ::IAbstractService* service) override;
 
-    // The whole of a call in which nothing has changed, as the driver and run() would make it: the
-    // block shows no status, its PV is registered, and the recorder follows its column with these
-    // limits already. False where the component must run.
+    // The whole of a call in which nothing has changed, as the driver and run() would make it (the
+    // block has no commands): the block shows no status, its PV is registered, and the recorder
+    // follows its column with these limits already. False where the component must run.
     VNDATA_HOT bool runQuiet() {
         FB& block = *this->fb();
         const double lower = block.LowerLimit;

@@ -22,7 +22,8 @@ public:
         const DriverState state = internal_.state();
         if (state == DriverState::Running && fb_->Enable) [[likely]] {
             if (Component* component = component_()) [[likely]] {
-                // A component may do the whole of a call in which nothing has changed on its own.
+                // A component that can tell that nothing has changed since its last call may do the
+                // whole call itself.
                 if constexpr (requires(Adapter & adapter) { adapter.runQuiet(); }) {
                     if (static_cast<Adapter*>(component)->runQuiet()) {
                         return;
