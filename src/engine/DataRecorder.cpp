@@ -39,15 +39,13 @@ void DataRecorder::readConfiguration_(const char* name) {
 
 void DataRecorder::initialize_() {
     initializeRecordMemory_();
-    recordBuffer_ = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
+    makeRecordBuffer_();
     if (recordMemory_.isNewBuffer()) {
         recordBuffer_->clear();
     } else if (recordBuffer_->isEmpty() && recordMemory_.size() != recordSize_()) {
         renewRecordMemory_();
     }
     bufferKb_ = recordMemory_.size() / 1024;
-    viewMemory_.init(info_.name.c_str(), MemType::Volatile, recordMemory_.size());
-    viewBuffer_ = std::make_shared<Fifo<Value>>(viewMemory_.memory(), viewMemory_.size());
     initializeViews_();
 
     // What the header says of the columns of the waiting intermediate files holds until a start
@@ -67,7 +65,8 @@ void DataRecorder::initialize(IStorageWriter& saveWriter, IStorageWriter& export
     files_ = std::make_unique<FileConcept>(saveWriter, exportWriter);
     pollsFiles_ = true;
     header_ = nullptr;
-    viewBuffer_ = recordBuffer_ = std::move(buffer);
+    recordBuffer_ = std::move(buffer);
+    shown_ = ShownEntries(*recordBuffer_);
     configuration_ = std::move(configuration);
     bufferKb_ = configuration_->bufferSize();
     initializeViews_();
@@ -115,7 +114,7 @@ void DataRecorder::renewRecordMemory_() {
     const Header kept = *header_;
     recordMemory_.exit();
     initializeRecordMemory_();
-    recordBuffer_ = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
+    makeRecordBuffer_();
     if (!recordMemory_.isNewBuffer()) {
         return;
     }
@@ -128,10 +127,18 @@ void DataRecorder::renewRecordMemory_() {
     }
 }
 
+// The screens read the trail of the record buffer, which keeps the rows of a recording in its
+// memory after they are saved, until the ring writes over them.
+void DataRecorder::makeRecordBuffer_() {
+    auto ring = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
+    shown_ = ShownEntries(*ring);
+    recordBuffer_ = std::move(ring);
+}
+
 // Builds what looks at the buffers and the configuration.
 void DataRecorder::initializeViews_() {
     items_.reset(new PvItemManager(*configuration_, memory_, info_, *this));
-    viewer_ = std::make_unique<DataViewer>(items_->collection(), *viewBuffer_, mutex_());
+    viewer_ = std::make_unique<DataViewer>(items_->collection(), shown_, mutex_());
     runtime_.setMaxBufferEntries(recordBuffer_->getMaxEntries());
     onColumnsChanged();
     publishSettings_();
@@ -167,7 +174,7 @@ Status DataRecorder::start() {
     hasTakenRow_ = false;
     currentValues_.resize(columns_().size());
     lastValues_.reserve(columns_().size());
-    viewBuffer_->clear();
+    shown_.restart(false);
     for (const auto& column : columns_().all()) {
         column->resetStatistics();
     }

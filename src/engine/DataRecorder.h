@@ -124,6 +124,7 @@ private:
     void initializeRecordMemory_();
     bool findsSurvivingRows_(const char* owner);
     void renewRecordMemory_();
+    void makeRecordBuffer_();
     void initializeViews_();
     Status planSaves_();
     void claimRecordBuffer_();
@@ -149,8 +150,8 @@ private:
     VNDATA_HOT Status read_(Counting counting);
     void countUnchanged_();
     VNDATA_HOT Status push_();
-    // Takes a row that the record buffer holds now into the view buffer and the counts.
-    VNDATA_HOT Status show_(std::span<const Value> row);
+    // Counts the row that the record buffer has just taken, which the screens then show.
+    VNDATA_HOT void show_();
     void followLimits_();
     void listWarmLines_();
     VNDATA_HOT void follow_(Probe& probe);
@@ -186,12 +187,11 @@ private:
     MemInfoWrapper memory_;
     AlarmSystemAdapter alarms_;
     Backup recordMemory_;
-    Backup viewMemory_;
     Header* header_ = nullptr;  // of the record buffer, if that outlives a power failure
     uint32_t bufferKb_ = 0;     // the size of the record buffer in force
     std::unique_ptr<IRecorderConfiguration> configuration_;
     std::shared_ptr<IFifo<Value>> recordBuffer_;
-    std::shared_ptr<IFifo<Value>> viewBuffer_;
+    ShownEntries shown_;  // of the record buffer, for the screens
     std::unique_ptr<PvItemManager> items_;
     std::unique_ptr<DataViewer> viewer_;
 

@@ -4,7 +4,7 @@
 
 namespace vorn::VnData {
 
-DataViewer::DataViewer(const PvCollection& collection, const IFifo<Value>& buffer,
+DataViewer::DataViewer(const PvCollection& collection, const ShownEntries& buffer,
                        KZ::Core::Mutex& mutex)
     : collection_(collection), buffer_(buffer), mutex_(mutex) {
     text_.reserve(sizeof(TextCell));

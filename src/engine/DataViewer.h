@@ -1,18 +1,18 @@
 #pragma once
 
 #include "_Shared/components/Hot.h"
-#include "engine/buffers/IFifo.h"
+#include "engine/buffers/ShownEntries.h"
 #include "engine/columns/PvCollection.h"
 #include "model/IDataViewer.h"
 #include "platform/Tasks.h"
 
 namespace vorn::VnData {
 
-// Reads the view buffer, which gets the same rows as the record buffer but keeps them when they are
+// Reads the rows that the screens show, which are those of the record buffer but stay when they are
 // saved. Values are as recorded; a screen converts them to its own units.
 class DataViewer final : public IDataViewer {
 public:
-    DataViewer(const PvCollection& collection, const IFifo<Value>& buffer, KZ::Core::Mutex& mutex);
+    DataViewer(const PvCollection& collection, const ShownEntries& buffer, KZ::Core::Mutex& mutex);
 
     Status value(const char* name, double& out) override;
     const IStatistics& statistics(const char* name, Status& status) override;
@@ -32,7 +32,7 @@ private:
     Status forEachRow_(uint32_t column, uint32_t firstRow, uint32_t count, Visitor visit);
 
     const PvCollection& collection_;
-    const IFifo<Value>& buffer_;
+    const ShownEntries& buffer_;
     KZ::Core::Mutex& mutex_;
     std::string text_;
     uint32_t totalSamples_ = 0;

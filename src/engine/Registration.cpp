@@ -86,14 +86,8 @@ void DataRecorder::onColumnsChanged() {
     recordBuffer_->resizeMaxEntries(width);
     viewer_->setTotalSamples(0);
 
-    // The screens lose the rows that were saved, and get those from before a restart if they fit.
-    if (viewBuffer_ != recordBuffer_) {
-        viewBuffer_->clear();
-        viewBuffer_->resizeMaxEntries(width);
-        if (!holdsOtherColumns_) {
-            viewBuffer_->assign(*recordBuffer_);
-        }
-    }
+    // The screens lose the rows that were saved, and get those from before a restart.
+    shown_.restart(!holdsOtherColumns_);
 }
 
 }  // namespace vorn::VnData

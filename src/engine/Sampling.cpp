@@ -32,9 +32,7 @@ void DataRecorder::listWarmLines_() {
         warmLines_.add(probes[i]);
     }
     warmLines_.add(recordBuffer_.get(), 2 * WarmLines::kLine);
-    warmLines_.add(viewBuffer_.get(), 2 * WarmLines::kLine);
     warmLines_.add(recordMemory_.memory(), sizeof(Header));
-    warmLines_.add(viewMemory_.memory(), sizeof(Header));
     warmLines_.add(viewer_.get());
     warmLines_.add(std::span(currentValues_));
     warmLines_.add(std::span(lastValues_.data(), lastValues_.capacity()));
@@ -68,7 +66,8 @@ Status DataRecorder::logByTrigger() {
     recountAll_();
     recordBuffer_->commitRow(row.size());
     nextRow_ = {row.data() + row.size(), row.size()};
-    return show_(row);
+    show_();
+    return 0;
 }
 
 Status DataRecorder::logByValue() {
@@ -119,23 +118,18 @@ Status DataRecorder::push_() {
         recordingAborted_.raise();
         return vnDATA_ERR_RECORD_FAILURE;
     }
-    return show_(currentValues_);
+    show_();
+    return 0;
 }
 
-Status DataRecorder::show_(std::span<const Value> row) {
+void DataRecorder::show_() {
     hasSampled_ = true;
     hasTakenRow_ = true;
-    if (viewBuffer_ != recordBuffer_ && !viewBuffer_->pushRow(row)) {
-        recordingAborted_.raise();
-        return vnDATA_ERR_RECORD_FAILURE;
-    }
-
     totalSamples_.increase();
     viewer_->setTotalSamples(totalSamples_.currentValue());
     if (header_ != nullptr) {
         header_->bufferEntries = totalSamples_.currentValue();
     }
-    return 0;
 }
 
 void DataRecorder::setLimits(const double& lower, const double& upper, const char* name) {

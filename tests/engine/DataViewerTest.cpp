@@ -36,7 +36,8 @@ protected:
     REAL level = 0;
     std::vector<std::byte> memory = std::vector<std::byte>(36 + 12 * 4 * 3);  // three rows
     Fifo<Value> buffer{memory.data(), static_cast<uint32_t>(memory.size())};
-    vorn::VnData::DataViewer viewer{items.collection(), buffer, items.mutex()};
+    vorn::VnData::ShownEntries shown{buffer};
+    vorn::VnData::DataViewer viewer{items.collection(), shown, items.mutex()};
 };
 
 TEST_F(DataViewerTest, ColumnsAreAddressedWithAStringAsOne) {

@@ -33,6 +33,24 @@ std::vector<uint32_t> numbersIn(const IFifo<Value>& fifo) {
     return numbers;
 }
 
+std::vector<uint32_t> trailOf(const Fifo<Value>& fifo) {
+    std::vector<Value> entries(fifo.trailCount());
+    EXPECT_TRUE(entries.empty() || fifo.getTrail(entries, 0));
+    std::vector<uint32_t> numbers;
+    for (const Value& value : entries) {
+        numbers.push_back(value.words[0]);
+    }
+    return numbers;
+}
+
+std::vector<uint32_t> numbers(uint32_t first, uint32_t last) {
+    std::vector<uint32_t> all;
+    for (uint32_t number = first; number <= last; ++number) {
+        all.push_back(number);
+    }
+    return all;
+}
+
 TEST(FifoTest, AFullRingDropsItsOldestEntries) {
     Block block(5);
     Fifo<Value> fifo(block.bytes.data(), block.size());
@@ -128,6 +146,47 @@ TEST(FifoTest, AssignCopiesWhatFitsAndEqualsComparesEntries) {
 
 // Every operation in any order: the buffer holds what a plain queue says, so no entry that it
 // counts is ever overwritten, whatever the resizes.
+// What the screens read: the entries also after they have left, until they are written over.
+TEST(FifoTest, TheTrailKeepsWhatHasLeftUntilTheRingWritesOverIt) {
+    Block block(6);
+    Fifo<Value> fifo(block.bytes.data(), block.size());
+    for (uint32_t i = 0; i < 4; ++i) {
+        fifo.push(entry(i));
+    }
+    EXPECT_TRUE(fifo.popAmmount(3));
+    EXPECT_EQ(trailOf(fifo), numbers(0, 3));
+    for (uint32_t i = 4; i < 9; ++i) {
+        fifo.push(entry(i));
+    }
+    EXPECT_EQ(trailOf(fifo), numbers(3, 8));  // across the wrap, without the overwritten
+    EXPECT_TRUE(fifo.popAmmount(6));
+
+    Value values[3];
+    EXPECT_TRUE(fifo.getTrail(std::span(values).first(2), 4));
+    EXPECT_EQ(values[1], entry(8));
+    EXPECT_FALSE(fifo.getTrail(values, 4));
+    EXPECT_FALSE(fifo.getTrail(std::span(values).first(0), 6));
+
+    // A clear leaves the slots as they are; the first entry of a new layout begins anew.
+    fifo.clear();
+    EXPECT_EQ(trailOf(fifo), numbers(3, 8));
+    fifo.push(entry(9));
+    EXPECT_EQ(trailOf(fifo), numbers(9, 9));
+
+    fifo.push(entry(10));
+    fifo.beginTrail(false);
+    EXPECT_EQ(trailOf(fifo), numbers(1, 0));
+    fifo.push(entry(11));
+    fifo.beginTrail(true);
+    EXPECT_EQ(trailOf(fifo), numbers(9, 11));
+
+    Block other(6);
+    Fifo<Value> copy(other.bytes.data(), other.size());
+    copy.push(entry(20));
+    ASSERT_TRUE(copy.assign(fifo));
+    EXPECT_EQ(trailOf(copy), numbers(9, 11));
+}
+
 TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
     constexpr uint32_t kCapacity = 50;
     std::mt19937 random(42);
@@ -135,6 +194,12 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
         Block block(kCapacity);
         Fifo<Value> fifo(block.bytes.data(), block.size());
         std::deque<uint32_t> queue;
+        std::deque<uint32_t> trail;  // as the recorder begins it anew
+        const auto keepNewest = [&] {
+            while (trail.size() > fifo.getMaxEntries()) {
+                trail.pop_front();
+            }
+        };
         uint32_t next = 0;
         uint32_t width = 1;
         uint32_t inPlace = 0;
@@ -144,6 +209,9 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
                 case 0: {
                     width = 1 + random() % 12;
                     const uint32_t rows = fifo.resizeMaxEntries(width);
+                    fifo.beginTrail(true);
+                    trail = queue;
+                    keepNewest();
                     EXPECT_EQ(rows * width, fifo.getMaxEntries());
                     EXPECT_LE(fifo.getMaxEntries(), kCapacity);
                     EXPECT_GE(fifo.getMaxEntries() + width, queue.empty() ? kCapacity : 0);
@@ -163,7 +231,9 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
                 case 3:
                     if (random() % 4 == 0) {
                         fifo.clear();
+                        fifo.beginTrail(false);
                         queue.clear();
+                        trail.clear();
                     }
                     break;
                 default: {
@@ -189,11 +259,15 @@ TEST(FifoTest, AnyOrderOfOperationsKeepsTheEntriesOfAQueue) {
                         ASSERT_EQ(fifo.pushRow(row), fits);
                     }
                     for (uint32_t i = 0; fits && i < width; ++i) {
+                        trail.push_back(next);
                         queue.push_back(next++);
                     }
+                    keepNewest();
                 }
             }
             ASSERT_EQ(numbersIn(fifo), std::vector<uint32_t>(queue.begin(), queue.end()))
+                << "round " << round << " step " << step;
+            ASSERT_EQ(trailOf(fifo), std::vector<uint32_t>(trail.begin(), trail.end()))
                 << "round " << round << " step " << step;
         }
         EXPECT_GT(inPlace, 0U);

@@ -378,6 +378,69 @@ TEST_F(ScreensTest, NoSetupMakesThemWriteOutsideTheirScreens) {
     run(2);
 }
 
+// Saving takes the rows out of the buffer, but the screens keep those of the recording, as many as
+// the buffer holds, also when a full set of files has ended it.
+class SavedRowsTest : public ScreensTest, public testing::WithParamInterface<uint16_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, SavedRowsTest, testing::Values(10, 1), [](const auto& info) {
+    return info.param == 1 ? "UntilTheSetIsFull" : "AsItGoes";
+});
+
+TEST_P(SavedRowsTest, StayOnTheScreensUntilNewerTakeTheirPlace) {
+    config.AutoSave = true;
+    config.SaveInterval = 2000;  // as long as the buffer allows
+    config.MaxNumberOfFiles = GetParam();
+    config.MaxFileSize = 100;
+    config.BufferSize = 400;  // 1312 rows: saves of 26 values need room for some seconds
+    record(2000);
+
+    const std::vector<int> saved = countersIn(filesIn(files));
+    ASSERT_FALSE(saved.empty());
+    const int recorded = saved.back();
+    EXPECT_EQ(saved, sequence(1, recorded));
+    EXPECT_EQ(recorded < 2000, GetParam() == 1);
+    const int held = std::min(recorded, 1312);
+    EXPECT_EQ(grid.PV[0].Value[0], recorded - held + 1);
+    EXPECT_EQ(grid.PV[0].Value[19], recorded - held + 20);
+    EXPECT_NEAR(grid.RangeEndRows, 20 * 100.0 / held, 1e-4);
+}
+
+// After a power cut the screens show the rows that the buffer kept, until a recording begins.
+TEST(Screens, ShowTheRowsThatAPowerCutLeftUntilTheNextStart) {
+    const TemporaryDirectory before;
+    const TemporaryDirectory after;
+    const auto boot = [](const TemporaryDirectory& directory) {
+        auto rig = std::make_unique<Rig>(steppedOptions(directory.path()));
+        rig->config.PowerFailSafe = true;
+        rig->config.AutoSave = false;
+        rig->add("counter");
+        rig->table.Enable = true;
+        rig->enable();
+        return rig;
+    };
+    {
+        const std::unique_ptr<Rig> cut = boot(before);
+        cut->start();
+        cut->counter = 0;
+        cut->run(30);
+        copyDirectory(before.path(), after.path());
+    }
+
+    const std::unique_ptr<Rig> rig = boot(after);
+    const VnDataTableType& grid = rig->tableScreen.Table;
+    rig->run();
+    EXPECT_EQ(grid.PV[0].Value[0], 1);
+    EXPECT_EQ(grid.PV[0].Value[19], 20);
+    EXPECT_NEAR(grid.RangeEndRows, 20 * 100.0 / 30, 1e-4);
+
+    rig->start();
+    rig->counter = 1000;
+    rig->run(2);
+    EXPECT_EQ(grid.PV[0].Value[0], 1001);
+    EXPECT_EQ(grid.PV[0].Value[1], 1002);
+    EXPECT_STREQ(grid.TimeStamp[2], "");
+}
+
 // The thread sanitizer tells if a screen reads the columns while the background changes them.
 TEST(Screens, FollowTheColumnsThatTheBackgroundChangesBesideThem) {
     const TemporaryDirectory directory;

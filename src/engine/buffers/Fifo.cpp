@@ -25,6 +25,7 @@ Fifo<T>::Fifo(void* block, uint32_t size)
     } else {
         clear();
     }
+    beginTrail(true);
 }
 
 template <class T>
@@ -55,8 +56,34 @@ std::span<T> Fifo<T>::reserveRow(uint32_t length) {
 
 template <class T>
 void Fifo<T>::commitRow(uint32_t length) {
-    commit(header_.writeOffset, advance_(header_.writeOffset, length));
+    const uint32_t offset = header_.writeOffset;
+    const bool continuesTrail = offset == trailEnd_ && header_.endOffset == trailSlotsEnd_;
+    trailLength_ = std::min((continuesTrail ? trailLength_ : 0) + length, slots_());
+    trailEnd_ = advance_(offset, length);
+    trailSlotsEnd_ = header_.endOffset;
+    commit(header_.writeOffset, trailEnd_);
     commit(header_.entryCount, count() + length);
+}
+
+template <class T>
+void Fifo<T>::beginTrail(bool withHeld) {
+    trailEnd_ = header_.writeOffset;
+    trailSlotsEnd_ = header_.endOffset;
+    trailLength_ = withHeld ? count() : 0;
+}
+
+template <class T>
+bool Fifo<T>::getTrail(std::span<T> entries, uint32_t index) const {
+    const uint32_t held = trailCount();
+    if (index >= held || entries.size() > held - index) {
+        return false;
+    }
+    const uint32_t back = (held - index) * kEntrySize;
+    const uint32_t offset = trailEnd_ - kFirstOffset >= back
+                                ? trailEnd_ - back
+                                : trailEnd_ + (trailSlotsEnd_ - kFirstOffset) - back;
+    copyOut_(entries, offset, trailSlotsEnd_);
+    return true;
 }
 
 // Drops the oldest entries if the row would not fit otherwise.
@@ -89,14 +116,19 @@ bool Fifo<T>::getEntries(std::span<T> entries, uint32_t index) const {
     if (index >= count() || entries.size() > count() - index) {
         return false;
     }
+    copyOut_(entries, advance_(header_.readOffset, index), header_.endOffset);
+    return true;
+}
+
+// From the slot at `offset` on, wrapping where the slots `end`.
+template <class T>
+void Fifo<T>::copyOut_(std::span<T> entries, uint32_t offset, uint32_t end) const {
     const uint32_t length = entries.size();
-    const uint32_t offset = advance_(header_.readOffset, index);
-    const uint32_t beforeWrap = std::min(length, (header_.endOffset - offset) / kEntrySize);
+    const uint32_t beforeWrap = std::min(length, (end - offset) / kEntrySize);
     std::memcpy(entries.data(), at_(offset), beforeWrap * kEntrySize);
     if (beforeWrap < length) {
         std::memcpy(&entries[beforeWrap], at_(kFirstOffset), (length - beforeWrap) * kEntrySize);
     }
-    return true;
 }
 
 template <class T>
@@ -124,6 +156,7 @@ bool Fifo<T>::assign(const IFifo<T>& other) {
         return false;
     }
     clear();
+    beginTrail(false);  // its slots are written over
     if (length == 0) {
         return true;
     }
@@ -132,6 +165,7 @@ bool Fifo<T>::assign(const IFifo<T>& other) {
     }
     commit(header_.writeOffset, advance_(kFirstOffset, length));
     commit(header_.entryCount, length);
+    beginTrail(true);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -51,6 +52,16 @@ public:
     VNDATA_HOT std::span<T> reserveRow(uint32_t length) override;
     VNDATA_HOT void commitRow(uint32_t length) override;
 
+    // The trail: the entries taken since it began, oldest first, for as long as the slots hold
+    // them. Entries that leave stay in their slots until the ring writes over them, so the trail
+    // goes on showing what has been saved, as a ring of its own of the same size would; its
+    // oldest go when it would grow beyond getMaxEntries(). A new layout that is written to ends it;
+    // so does assign(), after which it begins with what the ring holds, as it does when the ring
+    // is made.
+    void beginTrail(bool withHeld);
+    uint32_t trailCount() const { return std::min(trailLength_, getMaxEntries()); }
+    bool getTrail(std::span<T> entries, uint32_t index) const;
+
 private:
     static constexpr uint32_t kFirstOffset = sizeof(Header);
     static constexpr uint32_t kEntrySize = sizeof(T);
@@ -62,6 +73,7 @@ private:
     }
     uint32_t slots_() const { return (header_.endOffset - kFirstOffset) / kEntrySize; }
     VNDATA_HOT uint32_t advance_(uint32_t offset, uint32_t entries) const;
+    void copyOut_(std::span<T> entries, uint32_t offset, uint32_t end) const;
     bool isSound_() const;
     void recount_();
     void layOut_(bool keepsRecorderWords);
@@ -72,6 +84,11 @@ private:
     std::atomic<uint32_t> usable_;  // never more than the slots
     uint64_t departed_ = 0;
     bool isLocked_ = false;
+    // The newest entry of the trail ends at `trailEnd_`, in slots that ended at `trailSlotsEnd_`
+    // when it was written.
+    uint32_t trailEnd_ = 0;
+    uint32_t trailSlotsEnd_ = 0;
+    uint32_t trailLength_ = 0;
 };
 
 extern template class Fifo<Value>;
