@@ -106,6 +106,7 @@ TEST_F(ModuleTest, ADeliverableTakesSmallBlocksFromTheRealTimeHeapAndReturnsThem
 
 TEST_F(RecordingModuleTest, ADeliverableTakesALargeBufferFromTheMemoryAllocator) {
     const host::Heap& allocator = controller.system().memory().allocator();
+    config.PowerFailSafe = false;  // else the buffer is a data object of the system's
     for (const auto& [kilobytes, isLarge] : {std::pair{97, false}, {98, true}}) {
         config.BufferSize = kilobytes;
         enable();
