@@ -1,8 +1,10 @@
 #include "model/values/FloatTrimmer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -24,6 +26,18 @@ bool isRounded(double x) {
     constexpr double kLimit = 2147483648.0;
     return std::abs(x) >= 1 && std::abs(x) < kLimit;
 }
+
+// Where a finished text goes: in place of a number's text, or behind the text of a row.
+struct Replace {
+    NumberText& text;
+    void operator()(const char* first, const char* last) const { text.assign(first, last); }
+};
+struct Append {
+    std::string& text;
+    void operator()(const char* first, const char* last) const {
+        text.append(first, static_cast<size_t>(last - first));
+    }
+};
 
 // A decimal number: 0.d1d2d3... times ten to the power of `point`, no digit a trailing zero.
 struct Decimal {
@@ -96,10 +110,11 @@ Decimal shortestOf(Float x) {
 }
 
 // As "%.16g" lays out the digits, with `mark` for the point; an empty mark leaves out the fraction.
-void layOut(const Decimal& value, llvm::StringRef mark, NumberText& text) {
+template <class Put>
+void layOut(const Decimal& value, llvm::StringRef mark, Put put) {
     char buffer[kLongestText + Decimal::kMostDigits];
     char* end = buffer;
-    const auto put = [&end](const char* first, int32_t count) {
+    const auto copy = [&end](const char* first, int32_t count) {
         end = count > 0 ? std::copy(first, first + count, end) : end;
     };
     const auto zeros = [&end](int32_t count) {
@@ -118,7 +133,7 @@ void layOut(const Decimal& value, llvm::StringRef mark, NumberText& text) {
         *end++ = digits[0];
         if (count > 1 && !mark.empty()) {
             *end++ = mark.front();
-            put(digits + 1, count - 1);
+            copy(digits + 1, count - 1);
         }
         // At least two digits of the exponent.
         *end++ = 'e';
@@ -132,15 +147,15 @@ void layOut(const Decimal& value, llvm::StringRef mark, NumberText& text) {
         if (whole == 0) {
             *end++ = '0';
         }
-        put(digits, whole);
+        copy(digits, whole);
         zeros(value.point - count);
         if (count > whole && !mark.empty()) {
             *end++ = mark.front();
             zeros(-value.point);
-            put(digits + whole, count - whole);
+            copy(digits + whole, count - whole);
         }
     }
-    text.assign(buffer, end);
+    put(buffer, end);
 }
 
 // The number that `x` stands for, with at most sixteen significant digits. Where it is rounded, it
@@ -167,8 +182,8 @@ Decimal decimalOf(Float x, uint32_t digits) {
 // lies nearer to a half than that, only its decimal can tell, so there is nothing.
 template <class Float>
 std::optional<int64_t> unitsAwayFromHalf(Float x, uint32_t digits) {
-    constexpr double kScale[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
-                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    static constexpr double kScale[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
     constexpr double kFifteenDigits = 1e15;
     constexpr double kMargin =
         std::numeric_limits<Float>::epsilon() / 2 + std::numeric_limits<double>::epsilon();
@@ -187,58 +202,116 @@ std::optional<int64_t> unitsAwayFromHalf(Float x, uint32_t digits) {
     return static_cast<int64_t>(below) + (fraction > 0.5 ? 1 : 0);
 }
 
-// The text of a count of units of the last decimal, all steps at once, from the last digit to the
-// first.
-void printUnits(int64_t units, uint32_t digits, llvm::StringRef mark, NumberText& text) {
+// As many as unitsAwayFromHalf() scales by.
+constexpr uint64_t kPowersOfTen[] = {
+    1,           10,           100,           1000,           10000,
+    100000,      1000000,      10000000,      100000000,      1000000000,
+    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+
+// "00" to "99", so that digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the last `count` digits of `rest`, zeros too, in front of `first`, and takes them off
+// `rest`. Answers where the text begins now.
+template <class Unsigned>
+char* putLastDigits(Unsigned& rest, uint32_t count, char* first) {
+    for (; count >= 2; count -= 2, rest /= 100) {
+        first -= 2;
+        std::memcpy(first, &kDigitPairs[2 * (rest % 100)], 2);
+    }
+    if (count == 1) {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    return first;
+}
+
+// Writes the digits of `rest` without leading zeros, none for 0, in front of `first`.
+template <class Unsigned>
+char* putNumber(Unsigned rest, char* first) {
+    for (; rest >= 100; rest /= 100) {
+        first -= 2;
+        std::memcpy(first, &kDigitPairs[2 * (rest % 100)], 2);
+    }
+    if (rest >= 10) {
+        first -= 2;
+        std::memcpy(first, &kDigitPairs[2 * rest], 2);
+    } else if (rest > 0) {
+        *--first = static_cast<char>('0' + rest);
+    }
+    return first;
+}
+
+// The text of `rest` units of the last decimal, all steps at once: the fraction without its
+// trailing zeros, and without a mark none of it.
+template <class Unsigned, class Put>
+void printUnitsAs(Unsigned rest, bool isNegative, uint32_t digits, llvm::StringRef mark, Put put) {
     char buffer[kLongestText];
     char* const end = std::end(buffer);
-    char* first = end;
-    auto rest = static_cast<uint64_t>(std::abs(units));
-
-    for (; digits > 0; --digits, rest /= 10) {
-        if (!mark.empty() && (rest % 10 != 0 || first != end)) {
-            *--first = static_cast<char>('0' + rest % 10);
+    uint32_t shown = 0;
+    if (mark.empty()) {
+        rest = static_cast<Unsigned>(rest / kPowersOfTen[digits]);
+    } else {
+        for (shown = digits; shown > 0 && rest % 10 == 0; --shown) {
+            rest /= 10;
         }
     }
+    char* first = putLastDigits(rest, shown, end);
     if (first != end) {
         *--first = mark.front();
     }
-    for (; rest > 0; rest /= 10) {
-        *--first = static_cast<char>('0' + rest % 10);
-    }
-    if (units < 0) {
+    first = putNumber(rest, first);
+    if (isNegative) {
         *--first = '-';
     }
-    text.assign(first, end);
+    put(first, end);
+}
+
+// Most counts fit in 32 bits, which a 32-bit controller divides without calling for help.
+template <class Put>
+void printUnits(int64_t units, uint32_t digits, llvm::StringRef mark, Put put) {
+    const auto rest = static_cast<uint64_t>(std::abs(units));
+    if (rest <= std::numeric_limits<uint32_t>::max()) {
+        printUnitsAs(static_cast<uint32_t>(rest), units < 0, digits, mark, put);
+    } else {
+        printUnitsAs(rest, units < 0, digits, mark, put);
+    }
 }
 
 // The text of step 1 alone: rounded, but not cut.
-template <class Float>
-void print(Float x, NumberText& text, uint32_t digits) {
+template <class Float, class Put>
+void print(Float x, uint32_t digits, Put put) {
     if (x == 0 || !std::isfinite(x)) {
         char buffer[kLongestText];
-        text.assign(buffer, std::to_chars(buffer, std::end(buffer), static_cast<double>(x)).ptr);
+        put(buffer, std::to_chars(buffer, std::end(buffer), static_cast<double>(x)).ptr);
         return;
     }
-    layOut(decimalOf(x, digits), kPoint, text);
+    layOut(decimalOf(x, digits), kPoint, put);
 }
 
 // All steps at once.
-template <class Float>
-void printCell(Float x, NumberText& text, llvm::StringRef mark, uint32_t digits) {
+template <class Float, class Put>
+void printCell(Float x, llvm::StringRef mark, uint32_t digits, Put put) {
     if (const auto units = unitsAwayFromHalf(x, digits)) {
-        printUnits(*units, digits, mark, text);
+        printUnits(*units, digits, mark, put);
         return;
     }
     if (x == 0 || !std::isfinite(x)) {
-        print(x, text, digits);
+        print(x, digits, put);
         return;
     }
     Decimal value = decimalOf(x, digits);
     if (!isRounded(x) && isPlain(value.point - 1)) {
         value.cut(value.point + static_cast<int32_t>(std::min<uint32_t>(digits, kLongestText)));
     }
-    layOut(value, mark, text);
+    layOut(value, mark, put);
 }
 
 // Where the fraction that follows the mark at `position` ends.
@@ -257,22 +330,30 @@ double FloatOperations::pround(double x, int32_t digits) {
         return x;
     }
     NumberText text;
-    layOut(decimalOf(x, static_cast<uint32_t>(std::max(digits, 0))), kPoint, text);
+    layOut(decimalOf(x, static_cast<uint32_t>(std::max(digits, 0))), kPoint, Replace{text});
     double rounded = x;
     std::from_chars(text.begin(), text.end(), rounded);
     return rounded;
 }
 
 void FloatTrimmer::double2str(double x, NumberText& text, llvm::StringRef mark, uint32_t digits) {
-    printCell(x, text, mark, digits);
+    printCell(x, mark, digits, Replace{text});
 }
 
 void FloatTrimmer::real2str(float x, NumberText& text, llvm::StringRef mark, uint32_t digits) {
-    printCell(x, text, mark, digits);
+    printCell(x, mark, digits, Replace{text});
+}
+
+void FloatTrimmer::appendDouble(double x, std::string& out, llvm::StringRef mark, uint32_t digits) {
+    printCell(x, mark, digits, Append{out});
+}
+
+void FloatTrimmer::appendReal(float x, std::string& out, llvm::StringRef mark, uint32_t digits) {
+    printCell(x, mark, digits, Append{out});
 }
 
 void FloatTrimmer::double2str_(double x, NumberText& text, uint32_t digits) {
-    print(x, text, digits);
+    print(x, digits, Replace{text});
 }
 
 void FloatTrimmer::trimTrailingDigits(NumberText& text, llvm::StringRef mark, uint32_t digits) {

@@ -25,6 +25,9 @@ struct FloatTrimmer {
     // Replace `text`. A REAL reads as its own digits: 0.69, not 0.6899999976158142.
     static void double2str(double x, NumberText& text, llvm::StringRef mark, uint32_t digits);
     static void real2str(float x, NumberText& text, llvm::StringRef mark, uint32_t digits);
+    // The same texts, appended to `out`, as a row is printed.
+    static void appendDouble(double x, std::string& out, llvm::StringRef mark, uint32_t digits);
+    static void appendReal(float x, std::string& out, llvm::StringRef mark, uint32_t digits);
 
     // The steps of double2str().
     static void double2str_(double x, NumberText& text, uint32_t digits);

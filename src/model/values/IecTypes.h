@@ -178,17 +178,14 @@ private:
     void append_(Value value, llvm::StringRef mark, uint32_t digits, std::string& out,
                  IUnitConverter& converter) const {
         const double number = converter.getDisplayValue(this->toDouble(value));
-        Internal::NumberText text;
         if constexpr (std::is_same_v<Raw, REAL>) {
             // Neither scaled nor converted, it is still the REAL.
             if (number == value.as<REAL>()) {
-                Internal::FloatTrimmer::real2str(value.as<REAL>(), text, mark, digits);
-                out.append(text.data(), text.size());
+                Internal::FloatTrimmer::appendReal(value.as<REAL>(), out, mark, digits);
                 return;
             }
         }
-        Internal::FloatTrimmer::double2str(number, text, mark, digits);
-        out.append(text.data(), text.size());
+        Internal::FloatTrimmer::appendDouble(number, out, mark, digits);
     }
 
     const uint32_t& decimalDigits_;
