@@ -60,12 +60,13 @@ private:
     void tryRegisterPv_();
     void tryUnregisterPv_();
 
-    std::string pvName_;
-    float scaling_ = 0;  // of the registration under way
-    AsyncResultSource<> registerResult_;
-    AsyncResultToken<> registerToken_{registerResult_};
+    // The registration's state first, which a steady limits block reads in every call.
     bool registrationDone_ = false;  // nothing is to be done until a recorder is offered
     bool registeredAtCreation_ = false;
+    AsyncResultSource<> registerResult_;
+    AsyncResultToken<> registerToken_{registerResult_};
+    std::string pvName_;
+    float scaling_ = 0;                                    // of the registration under way
     const KZ::IAbstractService* firstRecorder_ = nullptr;  // until the registry has offered it
     // Until onCreated() has used them. Kept apart, so that what a cycle reads lies together.
     std::unique_ptr<Inputs> created_;

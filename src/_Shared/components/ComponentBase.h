@@ -140,20 +140,22 @@ private:
         return command != 0 ? command : componentStatus_.status();
     }
 
-    // Each has one writer, so that none clears what another shows: the link check, which reports
-    // when its outcome changes; the command policy; and the component.
+    // What a steady call reads comes first, in the component's first two cache lines.
+    //
+    // Each status has one writer, so that none clears what another shows: the link check, which
+    // reports when its outcome changes; the command policy; and the component.
     Internal::StatusContainer linkStatus_;
     Internal::StatusContainer commandStatus_;
     Internal::StatusContainer componentStatus_;
-    ServiceListener serviceListener_{*this};
     FB* fb_ = nullptr;
+    VnLinkPolicies::ImmutableLink link_{&linkStatus_};
+    std::atomic<bool> active_ = false;
+    bool recyclerPosted_ = false;
+    ServiceListener serviceListener_{*this};
     IRegistry* registry_ = nullptr;
     std::string instanceName_;
     AsyncResultSource<> recycleResult_;
     AsyncResultToken<> recycleToken_{recycleResult_};
-    VnLinkPolicies::ImmutableLink link_{&linkStatus_};
-    std::atomic<bool> active_ = false;
-    bool recyclerPosted_ = false;
 };
 
 }  // namespace vorn
