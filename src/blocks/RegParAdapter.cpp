@@ -47,17 +47,20 @@ Status VnDataRegParAdapter<FB>::onCreated() {
 
 template <class FB>
 bool VnDataRegParAdapter<FB>::onBeforeActive(bool /*disabling*/) {
-    if (!registeredAtCreation_) {
+    if (registeredAtCreation_) {
+        registration_ = Registration::DoneWithPv;
+    } else {
         this->setStatus(vnDATA_INF_WAIT_RECORDER_FB);
+        registration_ = findRecorder_() ? Registration::Pending : Registration::DoneWithoutPv;
     }
-    registrationDone_ = registeredAtCreation_ || !findRecorder_();
     return true;
 }
 
 template <class FB>
 void VnDataRegParAdapter<FB>::onService(KZ::IAbstractService* service) {
     if (isRecorder(service) && service != std::exchange(firstRecorder_, nullptr)) {
-        registrationDone_ = registeredAtCreation_ = false;
+        registration_ = Registration::Pending;
+        registeredAtCreation_ = false;
         registerResult_.reset();
     }
 }
@@ -70,7 +73,7 @@ void VnDataRegParAdapter<FB>::register_() {
     const AsyncState state = registerResult_.state();
     if (state == AsyncState::Completed) {
         this->clearStatus();
-        registrationDone_ = true;
+        registration_ = Registration::DoneWithPv;
     } else if (state == AsyncState::Failed) {
         this->setStatus(registerResult_.result());
     }

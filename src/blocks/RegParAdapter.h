@@ -30,7 +30,7 @@ public:
     ComponentType::Enum componentType() const override { return ComponentType::Joining; }
     // Does nothing once registered, which a block is in nearly every call.
     void run() override {
-        if (!registrationDone_) {
+        if (registration_ == Registration::Pending) {
             register_();
         }
     }
@@ -50,7 +50,8 @@ protected:
     bool ownsPv() const {
         return registeredAtCreation_ || registerResult_.state() == AsyncState::Completed;
     }
-    bool isRegistered() const { return registrationDone_; }
+    // Registered, and the recorder's columns of that name are this block's.
+    bool hasRegisteredPv() const { return registration_ == Registration::DoneWithPv; }
     void register_();
     const char* pvName() const { return pvName_.c_str(); }
 
@@ -60,8 +61,15 @@ private:
     void tryRegisterPv_();
     void tryUnregisterPv_();
 
+    // Once done, nothing is to be done until a recorder is offered.
+    enum class Registration : uint8_t {
+        Pending,
+        DoneWithoutPv,  // there was no recorder to register with
+        DoneWithPv,
+    };
+
     // The registration's state first, which a steady limits block reads in every call.
-    bool registrationDone_ = false;  // nothing is to be done until a recorder is offered
+    Registration registration_ = Registration::Pending;
     bool registeredAtCreation_ = false;
     AsyncResultSource<> registerResult_;
     AsyncResultToken<> registerToken_{registerResult_};
@@ -88,9 +96,8 @@ public:
         const double upper = block.UpperLimit;
         const IDataRecorder* recorder = recorderService_.get();
         DataRecorderLimits::Status status{};
-        if (!this->isQuiet(block.VnLink) || !this->isRegistered() || !this->ownsPv() ||
-            !(lower <= upper) || recorder == nullptr ||
-            !column_.rates(recorder->ratingState(), lower, upper, status)) {
+        if (!this->isQuiet(block.VnLink) || !this->hasRegisteredPv() || !(lower <= upper) ||
+            recorder == nullptr || !column_.rates(recorder->ratingState(), lower, upper, status)) {
             return false;
         }
         block.LimitStatus = static_cast<VnDataPVItemLimitEnum>(status);

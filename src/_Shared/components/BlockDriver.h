@@ -28,8 +28,11 @@ public:
                     if (static_cast<Adapter*>(component)->runQuiet()) {
                         return;
                     }
+                    // Out of line, so that the quiet call needs no stack frame.
+                    runApart_(fb_, *component);
+                } else {
+                    run_(*component);
                 }
-                run_(*component);
                 return;
             }
         }
@@ -46,6 +49,10 @@ private:
             component->fb_ = fb_;
         }
         return component;
+    }
+
+    [[gnu::noinline]] static void runApart_(FB* fb, Component& component) {
+        BlockDriver(fb).run_(component);
     }
 
     VNDATA_HOT void run_(Component& component) const {
