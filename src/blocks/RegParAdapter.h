@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "_Shared/components/ComponentBase.h"
+#include "_Shared/components/ComponentPool.h"
 #include "_Shared/components/Hot.h"
 #include "_Shared/services/WeakServiceRef.h"
 #include "model/IDataRecorder.h"
@@ -12,9 +14,19 @@ namespace vorn::VnData {
 
 // The component behind VnDataRegPar. It registers its PV as it is created if the link has a
 // recorder by then, and again with each recorder that comes later.
+//
+// A program may have thousands of these blocks, called one after another in every cycle, so their
+// components come from the component pool, side by side in the order in which they were made.
 template <class FB>
 class VnDataRegParAdapter : public ComponentBase<FB> {
 public:
+    static void* operator new(size_t size, std::align_val_t /*alignment*/) {
+        return ComponentPool::allocate(size);
+    }
+    static void operator delete(void* block, size_t size, std::align_val_t /*alignment*/) noexcept {
+        ComponentPool::release(block, size);
+    }
+
     // What the registration at creation hands over.
     struct Inputs {
         explicit Inputs(const FB& fb);

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <new>
 #include <string>
 
 #include "_Shared/components/AsyncResult.h"
 #include "_Shared/components/ComponentPolicies.h"
-#include "_Shared/components/ComponentPool.h"
 #include "_Shared/components/ComponentProxy.h"
 #include "_Shared/components/Link.h"
 #include "platform/FaceplateService.h"
@@ -27,8 +25,7 @@ class BlockDriver;
 // deletes it, when the instance may be gone already.
 //
 // Every call of the block reads it, so it begins on a cache line: what a call reads then lies in
-// the fewest lines. It comes from the component pool, beside the components of its size that were
-// made before it, which the calls before it read.
+// the fewest lines.
 template <class FB, template <class, class> class CmdPolicy = ComponentPolicies::NoCommands,
           template <class> class ParPolicy = ComponentPolicies::NoParameters,
           template <class> class DiagPolicy = ComponentPolicies::DiagnosticsLite,
@@ -50,14 +47,6 @@ public:
     void clearStatus() override { componentStatus_.clearStatus(); }
 
     ~ComponentBase() override = default;
-
-    // Beside the components of the same size that were made before.
-    static void* operator new(size_t size, std::align_val_t /*alignment*/) {
-        return ComponentPool::allocate(size);
-    }
-    static void operator delete(void* block, size_t size, std::align_val_t /*alignment*/) noexcept {
-        ComponentPool::release(block, size);
-    }
 
     virtual const char* componentName() const = 0;
     virtual ComponentType::Enum componentType() const = 0;

@@ -1,4 +1,4 @@
-// Where the components of the blocks live.
+// Where the components of the blocks that a program may have many of live.
 //
 // A program calls its blocks in the order in which it made them, as a rule, and a cycle's calls of
 // many blocks of one type read one component after another. From the general heap, with what the
