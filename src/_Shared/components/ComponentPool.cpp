@@ -40,26 +40,23 @@ Size& sizeOf(size_t size) {
     return pool.sizes[size / kLine - 1];
 }
 
+// Under the pool's lock, which is held only to move pointers: the heap is asked outside it.
 void* take(Size& size, size_t bytes) {
     if (Freed* block = size.freed; block != nullptr) {
         size.freed = block->next;
         return block;
     }
-    if (size.next == nullptr || size.end - size.next < static_cast<ptrdiff_t>(bytes)) {
-        auto* slab = static_cast<std::byte*>(::operator new(kSlabSize, kAlignment));
-        pool.slabs = new (slab) Slab{pool.slabs};
-        size.next = slab + kLine;
-        size.end = slab + kSlabSize;
+    if (size.next != nullptr && size.end - size.next >= static_cast<ptrdiff_t>(bytes)) {
+        return std::exchange(size.next, size.next + bytes);
     }
-    return std::exchange(size.next, size.next + bytes);
+    return nullptr;
 }
 
-void releaseSlabs() {
-    while (Slab* slab = pool.slabs) {
-        pool.slabs = slab->previous;
-        ::operator delete(slab, kAlignment);
-    }
-    pool.sizes = {};
+void* takeNewSlab(Size& size, std::byte* slab, size_t bytes) {
+    pool.slabs = new (slab) Slab{pool.slabs};
+    size.next = slab + kLine + bytes;
+    size.end = slab + kSlabSize;
+    return slab + kLine;
 }
 
 }  // namespace
@@ -68,10 +65,17 @@ void* allocate(size_t size) {
     if (size > kLargest) {
         return ::operator new(size, kAlignment);
     }
+    {
+        const std::scoped_lock lock(pool.mutex);
+        if (void* block = take(sizeOf(size), size)) {
+            ++pool.inUse;
+            return block;
+        }
+    }
+    auto* slab = static_cast<std::byte*>(::operator new(kSlabSize, kAlignment));
     const std::scoped_lock lock(pool.mutex);
-    void* block = take(sizeOf(size), size);
     ++pool.inUse;
-    return block;
+    return takeNewSlab(sizeOf(size), slab, size);
 }
 
 void release(void* block, size_t size) noexcept {
@@ -79,11 +83,18 @@ void release(void* block, size_t size) noexcept {
         ::operator delete(block, kAlignment);
         return;
     }
-    const std::scoped_lock lock(pool.mutex);
-    Size& pieces = sizeOf(size);
-    pieces.freed = new (block) Freed{pieces.freed};
-    if (--pool.inUse == 0) {
-        releaseSlabs();
+    Slab* emptied = nullptr;
+    {
+        const std::scoped_lock lock(pool.mutex);
+        Size& pieces = sizeOf(size);
+        pieces.freed = new (block) Freed{pieces.freed};
+        if (--pool.inUse == 0) {
+            emptied = std::exchange(pool.slabs, nullptr);
+            pool.sizes = {};
+        }
+    }
+    while (emptied != nullptr) {
+        ::operator delete(std::exchange(emptied, emptied->previous), kAlignment);
     }
 }
 

@@ -15,7 +15,8 @@ namespace vorn::ComponentPool {
 inline constexpr size_t kLine = 64;  // a component's alignment, which its size is a multiple of
 
 // The freed block of that size that was freed last, or else the one after the block handed out
-// last. From any context; throws std::bad_alloc when the heap has no room.
+// last. From any context: the pool's lock is held only to move a few pointers, and the heap is
+// asked outside it. Throws std::bad_alloc when the heap has no room.
 void* allocate(size_t size);
 
 // `size` is the one it was allocated with. The slabs go back to the heap once no component is
