@@ -53,6 +53,14 @@ TEST(ComponentPool, ComponentsOfOneSizeLieSideBySideInTheOrderTheyWereMade) {
         ComponentPool::release(block, 2 * kLine);
     }
 
+    // A size that is no whole number of lines takes as many lines as it reaches into.
+    std::byte* odd[] = {allocate(100), allocate(100)};
+    EXPECT_EQ(odd[1] - odd[0], 2 * kLine);
+    ComponentPool::release(odd[0], 100);
+    EXPECT_EQ(allocate(2 * kLine), odd[0]);
+    ComponentPool::release(odd[0], 2 * kLine);
+    ComponentPool::release(odd[1], 100);
+
     // With none left, the slabs have gone back to the heap, and the next component takes a new one.
     std::byte* next = allocate(6 * kLine);
     std::memset(next, 0xA5, 6 * kLine);

@@ -1,5 +1,6 @@
 #include "_Shared/components/ComponentPool.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -36,6 +37,11 @@ struct Pool {
 
 constinit Pool pool;
 
+// A size that is no whole number of lines, which no component has, is taken as the next one.
+size_t inLines(size_t size) {
+    return std::max<size_t>(1, (size + kLine - 1) / kLine) * kLine;
+}
+
 Size& sizeOf(size_t size) {
     return pool.sizes[size / kLine - 1];
 }
@@ -62,12 +68,13 @@ void* takeNewSlab(Size& size, std::byte* slab, size_t bytes) {
 }  // namespace
 
 void* allocate(size_t size) {
-    if (size > kLargest) {
-        return ::operator new(size, kAlignment);
+    const size_t bytes = inLines(size);
+    if (bytes > kLargest) {
+        return ::operator new(bytes, kAlignment);
     }
     {
         const std::scoped_lock lock(pool.mutex);
-        if (void* block = take(sizeOf(size), size)) {
+        if (void* block = take(sizeOf(bytes), bytes)) {
             ++pool.inUse;
             return block;
         }
@@ -75,18 +82,19 @@ void* allocate(size_t size) {
     auto* slab = static_cast<std::byte*>(::operator new(kSlabSize, kAlignment));
     const std::scoped_lock lock(pool.mutex);
     ++pool.inUse;
-    return takeNewSlab(sizeOf(size), slab, size);
+    return takeNewSlab(sizeOf(bytes), slab, bytes);
 }
 
 void release(void* block, size_t size) noexcept {
-    if (size > kLargest) {
+    const size_t bytes = inLines(size);
+    if (bytes > kLargest) {
         ::operator delete(block, kAlignment);
         return;
     }
     Slab* emptied = nullptr;
     {
         const std::scoped_lock lock(pool.mutex);
-        Size& pieces = sizeOf(size);
+        Size& pieces = sizeOf(bytes);
         pieces.freed = new (block) Freed{pieces.freed};
         if (--pool.inUse == 0) {
             emptied = std::exchange(pool.slabs, nullptr);
