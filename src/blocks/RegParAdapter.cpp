@@ -130,8 +130,8 @@ void VnDataRegParAdapter<FB>::tryUnregisterPv_() {
 template <class FB>
 void VnDataRegParLimitsAdapter<FB>::onService(KZ::IAbstractService* service) {
     if (isRecorder(service)) {
-        recorderService_.assign(service);
-        column_ = {};  // found in the columns of another recorder, if any
+        this->recorderService_.assign(service);
+        this->column_ = {};  // found in the columns of another recorder, if any
     }
     VnDataRegParAdapter<FB>::onService(service);
 }
@@ -151,9 +151,9 @@ void VnDataRegParLimitsAdapter<FB>::run() {
     const bool areValid = lower <= upper;  // and not so when either is a NaN
     if (!areValid) {
         this->setStatus(vnDATA_ERR_INVALID_LIMITS);
-    } else if (IDataRecorder* recorder = recorderService_.get()) {
+    } else if (IDataRecorder* recorder = this->recorderService_.get()) {
         block.LimitStatus = static_cast<VnDataPVItemLimitEnum>(
-            recorder->applyLimits(column_, lower, upper, this->pvName(), this->ownsPv()));
+            recorder->applyLimits(this->column_, lower, upper, this->pvName(), this->ownsPv()));
     }
 }
 

@@ -83,6 +83,15 @@ private:
     // The registration's state first, which a steady limits block reads in every call.
     Registration registration_ = Registration::Pending;
     bool registeredAtCreation_ = false;
+
+protected:
+    // A limits block's alone, but kept here beside the registration's state, so that its steady
+    // call finds all three in one cache line. A recorder service is the recorder's engine, whose
+    // block drives it as an IDataRecorder.
+    WeakServiceRef<IDataRecorder> recorderService_;
+    ColumnRef column_;
+
+private:
     AsyncResultSource<> registerResult_;
     AsyncResultToken<> registerToken_{registerResult_};
     std::string pvName_;
@@ -106,10 +115,11 @@ public:
         FB& block = *this->fb();
         const double lower = block.LowerLimit;
         const double upper = block.UpperLimit;
-        const IDataRecorder* recorder = recorderService_.get();
+        const IDataRecorder* recorder = this->recorderService_.get();
         DataRecorderLimits::Status status{};
         if (!this->isQuiet(block.VnLink) || !this->hasRegisteredPv() || !(lower <= upper) ||
-            recorder == nullptr || !column_.rates(recorder->ratingState(), lower, upper, status)) {
+            recorder == nullptr ||
+            !this->column_.rates(recorder->ratingState(), lower, upper, status)) {
             return false;
         }
         block.LimitStatus = static_cast<VnDataPVItemLimitEnum>(status);
@@ -117,11 +127,6 @@ public:
         block.Error = false;
         return true;
     }
-
-private:
-    // A recorder service is the recorder's engine, whose block drives it as an IDataRecorder.
-    WeakServiceRef<IDataRecorder> recorderService_;
-    ColumnRef column_;
 };
 
 extern template class VnDataRegParAdapter<struct VnDataRegPar>;
