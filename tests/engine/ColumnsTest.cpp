@@ -167,6 +167,54 @@ TEST_F(ColumnsTest, AStringTakesAColumnForEachStartedElevenBytes) {
     EXPECT_EQ(descriptions(), "Timestamp;exact;twelve;twentyTwo;long;pair[0];pair[1];\r\n");
 }
 
+// Columns of one type that follow each other are sampled together once there are enough of them,
+// across registrations; fewer are sampled one by one. Each reads its own PV, in its place.
+TEST_F(ColumnsTest, RunsOfColumnsOfOneTypeAndShortOnesReadEachPvInItsPlace) {
+    REAL few[3] = {1, 2, 3};
+    DINT many[9] = {10, 11, 12, 13, 14, 15, 16, 17, 18};
+    REAL justEnough[8] = {20, 21, 22, 23, 24, 25, 26, 27};
+    INT single = 30;
+    LREAL more[10] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+    REAL seven[7] = {50, 51, 52, 53, 54, 55, 56};
+    REAL two[2] = {60, 61};  // makes nine REALs in a row with the seven before
+    controller.declare("few", few, PvType::array(Type::Real, 3));
+    controller.declare("many", many, PvType::array(Type::Dint, 9));
+    controller.declare("justEnough", justEnough, PvType::array(Type::Real, 8));
+    controller.declare("single", &single, Type::Int);
+    controller.declare("more", more, PvType::array(Type::Lreal, 10));
+    controller.declare("seven", seven, PvType::array(Type::Real, 7));
+    controller.declare("two", two, PvType::array(Type::Real, 2));
+    std::vector<Value> expected;
+    const auto add = [&](const char* name, const auto& elements) {
+        ASSERT_EQ(items.registerVariable(name, "", "", 1), 0) << name;
+        for (const auto& element : elements) {
+            expected.push_back(Value::of(element));
+        }
+    };
+    add("few", few);
+    add("many", many);
+    add("justEnough", justEnough);
+    add("single", std::span(&single, 1));
+    add("more", more);
+    add("seven", seven);
+    add("two", two);
+
+    const size_t sevenAt = expected.size() - 9;
+    for (const REAL step : {0.0F, 0.5F}) {
+        for (size_t i = 0; i < std::size(seven); ++i) {
+            seven[i] += step;
+            expected[sevenAt + i] = Value::of(seven[i]);
+        }
+        const std::vector<Value> row = sample();
+        ASSERT_EQ(row.size(), expected.size() + 1);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), row.begin() + 1));
+    }
+    const vorn::VnData::PvCollection all = columns();
+    const vorn::VnData::IStatistics& figures = all.data()[1 + sevenAt + 2]->statistics();
+    EXPECT_EQ(figures.minimum(), 52);
+    EXPECT_EQ(figures.maximum(), 52.5);
+}
+
 // The change flag is judged against the sample before, whether a row or a single value was taken.
 TEST_F(ColumnsTest, TheChangeFlagAndTheStatisticsFollowEachSample) {
     REAL levels[2] = {};

@@ -49,6 +49,7 @@ void ColumnList::append(Column column, bool isContinuation) {
 
     isContinuation_.push_back(isContinuation);
     probes_.push_back(&column->probe());
+    addToRuns_(probes_.back()->reading);
     columns_.push_back(std::move(column));
 }
 
@@ -112,19 +113,65 @@ void ColumnList::sample(std::span<Value> row, Counting counting) const {
     }
 }
 
+// The column at the end has just been added.
+void ColumnList::addToRuns_(Reading reading) {
+    const uint32_t position = size() - 1;
+    if (position == 0 || probes_[position - 1]->reading != reading) {
+        alikeSince_ = position;
+    }
+    const uint32_t alike = size() - alikeSince_;
+    if (alike == kLongRun) {
+        // Those columns leave the stretch that they began in for a run of their own.
+        static_assert(kLongRun > 1);
+        const uint32_t begin = runs_.size() > 1 ? runs_[runs_.size() - 2].end : 0;
+        runs_.back().end = alikeSince_;
+        if (runs_.back().end == begin) {
+            runs_.pop_back();
+        }
+        runs_.push_back({true, reading, size()});
+    } else if (runs_.empty() || (runs_.back().isAlike && alike < kLongRun)) {
+        runs_.push_back({false, reading, size()});
+    } else {
+        runs_.back().end = size();  // the run or the stretch goes on
+    }
+}
+
 // Only the probes of one registration lie together, and a cycle has gone by since any was last
 // touched, so each comes from memory. It is asked for as many columns before its turn as take
 // longer than that: a column takes some 20 ns, memory some 300 ns.
+constexpr uint32_t kAhead = 32;
+
+[[gnu::always_inline]] inline void ColumnList::prefetchAhead_(uint32_t position) const {
+    if (position + kAhead < size()) {
+        prefetch(probes_[position + kAhead]);
+    }
+}
+
 template <Counting kCounting>
 void ColumnList::sample_(std::span<Value> row) const {
-    constexpr size_t kAhead = 32;
-    const size_t count = probes_.size();
-    std::for_each_n(probes_.begin(), std::min(count, kAhead), prefetch);
-    for (size_t position = 0; position < count; ++position) {
-        if (position + kAhead < count) {
-            prefetch(probes_[position + kAhead]);
+    std::for_each_n(probes_.begin(), std::min(size(), kAhead), prefetch);
+    uint32_t position = 0;
+    for (const Run& run : runs_) {
+        if (run.isAlike) {
+            visitEncoding(run.reading, [&]<class Encoding>() {
+                sampleAlike_<Encoding, kCounting>(position, run.end, row);
+            });
+            position = run.end;
+            continue;
         }
-        VnData::sample<kCounting>(*probes_[position], row[position]);
+        for (; position < run.end; ++position) {
+            prefetchAhead_(position);
+            VnData::sample<kCounting>(*probes_[position], row[position]);
+        }
+    }
+}
+
+// Out of line, so that the loop of the columns that read each as its probe says stays short.
+template <class Encoding, Counting kCounting>
+void ColumnList::sampleAlike_(uint32_t first, uint32_t end, std::span<Value> row) const {
+    for (uint32_t position = first; position < end; ++position) {
+        prefetchAhead_(position);
+        sampleAs<Encoding, kCounting>(*probes_[position], row[position]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <llvm/ADT/DenseMap.h>
 #include <llvm/ADT/DenseSet.h>
 #include <llvm/ADT/STLFunctionalExtras.h>
+#include <llvm/ADT/SmallVector.h>
 #include <llvm/ADT/StringMap.h>
 
 #include <iterator>
@@ -86,13 +87,30 @@ private:
         uint32_t first;
         uint32_t end;
     };
+    // The columns up to `end`: a long run of columns that read alike, or else a stretch of columns
+    // that read each as its probe says.
+    struct Run {
+        bool isAlike;
+        Reading reading;  // of a run of columns that read alike
+        uint32_t end;
+    };
+    // Columns that read alike are sampled in a loop of their own once there are this many in a row.
+    static constexpr uint32_t kLongRun = 8;
 
     void mixIntoHash_(llvm::StringRef bytes);
+    void addToRuns_(Reading reading);
     template <Counting kCounting>
-    VNDATA_HOT void sample_(std::span<Value> row) const;
+    [[gnu::always_inline]] inline void sample_(std::span<Value> row) const;
+    template <class Encoding, Counting kCounting>
+    [[gnu::noinline]] VNDATA_HOT void sampleAlike_(uint32_t first, uint32_t end,
+                                                   std::span<Value> row) const;
+    void prefetchAhead_(uint32_t position) const;
 
     std::vector<Column> columns_;
     std::vector<Probe*> probes_;
+    // In the order of a row. Most lists have few, which lie in the list itself.
+    llvm::SmallVector<Run, 4> runs_;
+    uint32_t alikeSince_ = 0;  // where the columns that read as the last one does begin
     std::vector<bool> isContinuation_;
     std::vector<uint32_t> continuations_;
     std::vector<uint32_t> uniquePositions_;

@@ -113,35 +113,42 @@ template <class Encoding, Counting kCounting>
     entry = value;
 }
 
+// Calls `visit.template operator()<E>()` with the encoding E that reads as `reading`.
+template <class Visit>
+[[gnu::always_inline]] inline void visitEncoding(Reading reading, Visit&& visit) {
+    using namespace Encoding;
+    switch (reading) {
+        case Reading::Nothing:
+            return visit.template operator()<Nothing>();
+        case Reading::Now:
+            return visit.template operator()<Now>();
+        case Reading::Text:
+            return visit.template operator()<Text>();
+        case Reading::Word:
+            return visit.template operator()<Word>();
+        case Reading::Int8:
+            return visit.template operator()<Number<int8_t>>();
+        case Reading::Uint8:
+            return visit.template operator()<Number<uint8_t>>();
+        case Reading::Int16:
+            return visit.template operator()<Number<int16_t>>();
+        case Reading::Uint16:
+            return visit.template operator()<Number<uint16_t>>();
+        case Reading::Int32:
+            return visit.template operator()<Number<int32_t>>();
+        case Reading::Uint32:
+            return visit.template operator()<Number<uint32_t>>();
+        case Reading::Real:
+            return visit.template operator()<Number<REAL>>();
+        case Reading::Lreal:
+            return visit.template operator()<Number<LREAL>>();
+    }
+}
+
 template <Counting kCounting>
 [[gnu::always_inline]] inline void sample(Probe& probe, Value& entry) {
-    using namespace Encoding;
-    switch (probe.reading) {
-        case Reading::Nothing:
-            return sampleAs<Nothing, kCounting>(probe, entry);
-        case Reading::Now:
-            return sampleAs<Now, kCounting>(probe, entry);
-        case Reading::Text:
-            return sampleAs<Text, kCounting>(probe, entry);
-        case Reading::Word:
-            return sampleAs<Word, kCounting>(probe, entry);
-        case Reading::Int8:
-            return sampleAs<Number<int8_t>, kCounting>(probe, entry);
-        case Reading::Uint8:
-            return sampleAs<Number<uint8_t>, kCounting>(probe, entry);
-        case Reading::Int16:
-            return sampleAs<Number<int16_t>, kCounting>(probe, entry);
-        case Reading::Uint16:
-            return sampleAs<Number<uint16_t>, kCounting>(probe, entry);
-        case Reading::Int32:
-            return sampleAs<Number<int32_t>, kCounting>(probe, entry);
-        case Reading::Uint32:
-            return sampleAs<Number<uint32_t>, kCounting>(probe, entry);
-        case Reading::Real:
-            return sampleAs<Number<REAL>, kCounting>(probe, entry);
-        case Reading::Lreal:
-            return sampleAs<Number<LREAL>, kCounting>(probe, entry);
-    }
+    visitEncoding(probe.reading,
+                  [&]<class Encoding>() { sampleAs<Encoding, kCounting>(probe, entry); });
 }
 
 template <class Encoding>
