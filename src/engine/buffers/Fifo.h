@@ -33,12 +33,14 @@ public:
     bool isEmpty() const override { return hasMemory_() && count() == 0; }
     bool isFull() const override { return hasMemory_() && count() >= getMaxEntries(); }
 
-    uint32_t count() const override {
+    VNDATA_HOT uint32_t count() const override {
         return std::atomic_ref(header_.entryCount).load(std::memory_order_relaxed);
     }
 
     void clear() override;
-    uint32_t getMaxEntries() const override { return usable_.load(std::memory_order_relaxed); }
+    VNDATA_HOT uint32_t getMaxEntries() const override {
+        return usable_.load(std::memory_order_relaxed);
+    }
     bool equals(const IFifo<T>& other) const override;
     bool assign(const IFifo<T>& other) override;
     void lock() override { isLocked_ = true; }
