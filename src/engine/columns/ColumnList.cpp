@@ -15,8 +15,9 @@ public:
     Status getUnitText(std::string& /*text*/) override { return Code::kNoUnitText; }
 };
 
-// Asks for both cache lines of a probe.
-void prefetch(const Probe* probe) {
+// Asks for both cache lines of a probe. Inlined, so that the compiler cannot take it for a call
+// without effects and drop it.
+[[gnu::always_inline]] inline void prefetch(const Probe* probe) {
     static_assert(sizeof(Probe) == 2 * alignof(Probe));
     const auto* bytes = reinterpret_cast<const char*>(probe);
     __builtin_prefetch(bytes, 1);
@@ -113,32 +114,42 @@ void ColumnList::sample(std::span<Value> row, Counting counting) const {
     }
 }
 
+uint32_t ColumnList::liesApart_(uint32_t position) const {
+    return position > 0 && probes_[position] != probes_[position - 1] + 1 ? 1 : 0;
+}
+
 // The column at the end has just been added.
 void ColumnList::addToRuns_(Reading reading) {
     const uint32_t position = size() - 1;
     if (position == 0 || probes_[position - 1]->reading != reading) {
         alikeSince_ = position;
     }
-    const uint32_t alike = size() - alikeSince_;
-    if (alike == kLongRun) {
-        // Those columns leave the stretch that they began in for a run of their own.
-        static_assert(kLongRun > 1);
-        const uint32_t begin = runs_.size() > 1 ? runs_[runs_.size() - 2].end : 0;
-        runs_.back().end = alikeSince_;
-        if (runs_.back().end == begin) {
-            runs_.pop_back();
-        }
-        runs_.push_back({true, reading, size()});
-    } else if (runs_.empty() || (runs_.back().isAlike && alike < kLongRun)) {
-        runs_.push_back({false, reading, size()});
-    } else {
-        runs_.back().end = size();  // the run or the stretch goes on
+    if (runs_.empty() || (runs_.back().isAlike && runs_.back().reading != reading)) {
+        runs_.push_back({false, reading, 0, position});
     }
+    runs_.back().end = size();
+    runs_.back().apart += liesApart_(position);
+    if (runs_.back().isAlike || size() - alikeSince_ < kLongRun) {
+        return;
+    }
+    // The last columns leave the stretch that they began in for a run of their own.
+    Run run{true, reading, 0, size()};
+    for (uint32_t at = alikeSince_; at < size(); ++at) {
+        run.apart += liesApart_(at);
+    }
+    const uint32_t begin = runs_.size() > 1 ? runs_[runs_.size() - 2].end : 0;
+    runs_.back().end = alikeSince_;
+    runs_.back().apart -= run.apart;
+    if (runs_.back().end == begin) {
+        runs_.pop_back();
+    }
+    runs_.push_back(run);
 }
 
 // Only the probes of one registration lie together, and a cycle has gone by since any was last
-// touched, so each comes from memory. It is asked for as many columns before its turn as take
-// longer than that: a column takes some 20 ns, memory some 300 ns.
+// touched, so each comes from memory. Where most lie apart, each is asked for as many columns
+// before its turn as take longer than that: a column takes some 20 ns, memory some 300 ns. Where
+// they lie one after the other, the processor asks for them by itself, and sooner.
 constexpr uint32_t kAhead = 32;
 
 [[gnu::always_inline]] inline void ColumnList::prefetchAhead_(uint32_t position) const {
@@ -149,18 +160,23 @@ constexpr uint32_t kAhead = 32;
 
 template <Counting kCounting>
 void ColumnList::sample_(std::span<Value> row) const {
-    std::for_each_n(probes_.begin(), std::min(size(), kAhead), prefetch);
+    for (uint32_t position = 0; position < std::min(size(), kAhead); ++position) {
+        prefetch(probes_[position]);
+    }
     uint32_t position = 0;
     for (const Run& run : runs_) {
+        const bool asksAhead = 2 * run.apart > run.end - position;
         if (run.isAlike) {
             visitEncoding(run.reading, [&]<class Encoding>() {
-                sampleAlike_<Encoding, kCounting>(position, run.end, row);
+                sampleAlike_<Encoding, kCounting>(position, run.end, asksAhead, row);
             });
             position = run.end;
             continue;
         }
         for (; position < run.end; ++position) {
-            prefetchAhead_(position);
+            if (asksAhead) {
+                prefetchAhead_(position);
+            }
             VnData::sample<kCounting>(*probes_[position], row[position]);
         }
     }
@@ -168,9 +184,12 @@ void ColumnList::sample_(std::span<Value> row) const {
 
 // Out of line, so that the loop of the columns that read each as its probe says stays short.
 template <class Encoding, Counting kCounting>
-void ColumnList::sampleAlike_(uint32_t first, uint32_t end, std::span<Value> row) const {
+void ColumnList::sampleAlike_(uint32_t first, uint32_t end, bool asksAhead,
+                              std::span<Value> row) const {
     for (uint32_t position = first; position < end; ++position) {
-        prefetchAhead_(position);
+        if (asksAhead) {
+            prefetchAhead_(position);
+        }
         sampleAs<Encoding, kCounting>(*probes_[position], row[position]);
     }
 }

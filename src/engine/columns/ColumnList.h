@@ -92,6 +92,9 @@ private:
     struct Run {
         bool isAlike;
         Reading reading;  // of a run of columns that read alike
+        // Of its columns, those whose probe does not lie right after the one before, where the
+        // processor would ask for it by itself.
+        uint32_t apart;
         uint32_t end;
     };
     // Columns that read alike are sampled in a loop of their own once there are this many in a row.
@@ -99,10 +102,11 @@ private:
 
     void mixIntoHash_(llvm::StringRef bytes);
     void addToRuns_(Reading reading);
+    uint32_t liesApart_(uint32_t position) const;
     template <Counting kCounting>
     [[gnu::always_inline]] inline void sample_(std::span<Value> row) const;
     template <class Encoding, Counting kCounting>
-    [[gnu::noinline]] VNDATA_HOT void sampleAlike_(uint32_t first, uint32_t end,
+    [[gnu::noinline]] VNDATA_HOT void sampleAlike_(uint32_t first, uint32_t end, bool asksAhead,
                                                    std::span<Value> row) const;
     void prefetchAhead_(uint32_t position) const;
 
