@@ -92,8 +92,8 @@ private:
     struct Run {
         bool isAlike;
         Reading reading;  // of a run of columns that read alike
-        // Of its columns, those whose probe does not lie right after the one before, where the
-        // processor would ask for it by itself.
+        // How many of its columns have a probe that does not lie right after the one before,
+        // where the processor would fetch it by itself.
         uint32_t apart;
         uint32_t end;
     };
