@@ -80,8 +80,9 @@ private:
         DoneWithPv,
     };
 
-    // The registration's state first, which a steady limits block reads in every call.
-    Registration registration_ = Registration::Pending;
+    // The registration's state first, which a steady limits block reads in every call. It begins a
+    // cache line, which holds what follows up to the column as well.
+    alignas(64) Registration registration_ = Registration::Pending;
     bool registeredAtCreation_ = false;
 
 protected:

@@ -106,8 +106,7 @@ protected:
     // the one that the block was set up on, and neither it, a command nor the component has a
     // status to show.
     bool isQuiet(const VnComIdentType* link) const {
-        const Status any =
-            linkStatus_.status() | commandStatus_.status() | componentStatus_.status();
+        const Status any = commandStatus_.status() | componentStatus_.status();
         return any == 0 && this->hasShownNoStatus() && link_.passes(link);
     }
 
@@ -133,22 +132,22 @@ private:
     // A wrong link comes first, for nothing works as meant while it lasts; then a command's
     // outcome.
     Status shownStatus_() const {
-        if (const Status link = linkStatus_.status(); link != 0) [[unlikely]] {
+        if (const Status link = link_.status(); link != 0) [[unlikely]] {
             return link;
         }
         const Status command = commandStatus_.status();
         return command != 0 ? command : componentStatus_.status();
     }
 
-    // What a steady call reads comes first, in the component's first two cache lines.
+    // What a steady call reads comes first, in the component's first cache line with the shown
+    // status of the diagnostics.
     //
     // Each status has one writer, so that none clears what another shows: the link check, which
-    // reports when its outcome changes; the command policy; and the component.
-    Internal::StatusContainer linkStatus_;
+    // keeps its own; the command policy; and the component.
+    FB* fb_ = nullptr;
+    VnLinkPolicies::ImmutableLink link_;
     Internal::StatusContainer commandStatus_;
     Internal::StatusContainer componentStatus_;
-    FB* fb_ = nullptr;
-    VnLinkPolicies::ImmutableLink link_{&linkStatus_};
     std::atomic<bool> active_ = false;
     bool recyclerPosted_ = false;
     ServiceListener serviceListener_{*this};

@@ -40,7 +40,7 @@ private:
 
 template <class FB, class ResetPolicy>
 struct NoCommands {
-    void reportCommandsTo(IStatusReceiver& /*owner*/) {}
+    void reportCommandsTo(Internal::StatusContainer& /*owner*/) {}
     void commandCyclicCore(FB* /*fb*/) {}
     static void clearCommandOutputs(FB* /*fb*/) {}
 };
@@ -63,7 +63,7 @@ template <class FB, class ResetPolicy>
 class SingleCommand {
 public:
     // Names the receiver of the commands' warnings and errors, before the first step.
-    void reportCommandsTo(IStatusReceiver& owner) { owner_ = &owner; }
+    void reportCommandsTo(Internal::StatusContainer& owner) { owner_ = &owner; }
 
     CommandState commandState() const { return state_; }
 
@@ -178,7 +178,7 @@ private:
         }
     }
 
-    IStatusReceiver* owner_ = nullptr;
+    Internal::StatusContainer* owner_ = nullptr;
     Status status_ = 0;
     CommandState state_ = State::Initial;
     bool lastReset_ = false;

@@ -31,26 +31,23 @@ inline Tevik::Pointer<IRegistry> vnLinkCast(const VnComIdentType& link) {
 
 namespace VnLinkPolicies {
 
-// Holds a block to the first valid link that it shows.
+// Holds a block to the first valid link that it shows, and keeps the outcome of the last check,
+// which the block shows while it lasts.
 class ImmutableLink {
 public:
-    // The receiver, if any, hears only of changes of the outcome, so nothing else may write it: an
-    // outcome that lasts must stay shown.
-    explicit ImmutableLink(IStatusReceiver* receiver) : receiver_(receiver) {}
-
-    // Whether check() would pass the link and report nothing.
+    // Whether check() would pass the link, and the last check has passed it.
     bool passes(const VnComIdentType* link) const {
         return link != nullptr && !first_ && lastStatus_ == 0 && linkHandle(*link) == word_ &&
                link->Internal[1] == linkCheckWord(word_);
     }
 
     Status check(const VnComIdentType* link) {
-        const Status status = examine_(link);
-        if (status != lastStatus_) {
-            report_(status);
-        }
-        return status;
+        lastStatus_ = examine_(link);
+        return lastStatus_;
     }
+
+    // An error, or 0.
+    Status status() const { return lastStatus_; }
 
 private:
     Status examine_(const VnComIdentType* link) {
@@ -67,21 +64,8 @@ private:
         return linkHandle(*link) == word_ ? vnDATA_NO_ERROR : vnDATA_ERR_VNLINK_CHANGED;
     }
 
-    void report_(Status status) {
-        lastStatus_ = status;
-        if (receiver_ == nullptr) {
-            return;
-        }
-        if (status < 0) {
-            receiver_->setStatus(status);
-        } else {
-            receiver_->clearStatus();
-        }
-    }
-
     bool first_ = true;
     uint32_t word_ = 0;
-    IStatusReceiver* receiver_;
     Status lastStatus_ = 0;
 };
 

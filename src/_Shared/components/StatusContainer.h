@@ -13,11 +13,12 @@ public:
 
 namespace Internal {
 
-// One status. It belongs to the context that has its component.
-class StatusContainer final : public IStatusReceiver {
+// One status, with one writer. It belongs to the context that has its component. A plain word, so
+// that the statuses that a steady call looks at share a cache line with the rest of what it reads.
+class StatusContainer {
 public:
-    void setStatus(Status status) override { status_ = status; }
-    void clearStatus() override { status_ = 0; }
+    void setStatus(Status status) { status_ = status; }
+    void clearStatus() { status_ = 0; }
     Status status() const { return status_; }
 
 private:

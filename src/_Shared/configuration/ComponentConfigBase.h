@@ -18,7 +18,7 @@ class ComponentConfigBase : public Internal::ComponentConfigurationBase,
                             public ComponentPolicies::DiagnosticsLite<FB>,
                             public IStatusReceiver {
 public:
-    ComponentConfigBase() { this->reportCommandsTo(*this); }
+    ComponentConfigBase() { this->reportCommandsTo(componentStatus_); }
 
     Status write(IConfigAccessor& section) override { return storeVariable_(section, variable_); }
     Status read(IConfigReader& section) override { return loadVariable_(section, variable_); }
