@@ -29,11 +29,16 @@ struct ColumnRef {
     Probe* probe = nullptr;  // the column's, if there is a column of that name
 
     // What the recorder answers for these limits while it records and follows the column with
-    // them already; false where it must be asked.
+    // them already; false where it must be asked. The generation is read only while recording, for
+    // the background may change the columns at other times. A limits block asks in every call, so
+    // the probe's conditions are taken together, in one branch.
     bool rates(const RatingState& recorder, double lower, double upper,
                DataRecorderLimits::Status& status) const {
-        if (!recorder.isRecording || recorder.generation != generation || probe == nullptr ||
-            !probe->isFollowed || probe->limits.lower != lower || probe->limits.upper != upper) {
+        if (!recorder.isRecording || recorder.generation != generation || probe == nullptr) {
+            return false;
+        }
+        const DataRecorderLimits& limits = probe->limits;
+        if (!(probe->isFollowed & (limits.lower == lower) & (limits.upper == upper))) {
             return false;
         }
         status = recorder.hasReadValues ? static_cast<DataRecorderLimits::Status>(probe->counted)

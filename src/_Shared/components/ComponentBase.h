@@ -107,7 +107,7 @@ protected:
     // status to show.
     bool isQuiet(const VnComIdentType* link) const {
         const Status any = commandStatus_.status() | componentStatus_.status();
-        return any == 0 && this->hasShownNoStatus() && link_.passes(link);
+        return ((any == 0) & this->hasShownNoStatus()) && link_.passes(link);
     }
 
     // That of the link, or the component's own if it is of the type Child.

@@ -1,6 +1,8 @@
 // Links: the check that one is whole, and the check that it stays the same.
 #pragma once
 
+#include <cstring>
+
 #include "_Shared/components/StatusContainer.h"
 #include "platform/Registry.h"
 
@@ -37,12 +39,12 @@ class ImmutableLink {
 public:
     // Whether check() would pass the link, and the last check has passed it.
     bool passes(const VnComIdentType* link) const {
-        return link != nullptr && !first_ && lastStatus_ == 0 && linkHandle(*link) == word_ &&
-               link->Internal[1] == linkCheckWord(word_);
+        return link != nullptr && passed_ != 0 && wordsOf_(*link) == passed_;
     }
 
     Status check(const VnComIdentType* link) {
         lastStatus_ = examine_(link);
+        passed_ = lastStatus_ == 0 ? wordsOf_(*link) : 0;
         return lastStatus_;
     }
 
@@ -64,9 +66,18 @@ private:
         return linkHandle(*link) == word_ ? vnDATA_NO_ERROR : vnDATA_ERR_VNLINK_CHANGED;
     }
 
+    // Both words of a link, which are never both 0 in a valid one: the second is the first's check
+    // word.
+    static uint64_t wordsOf_(const VnComIdentType& link) {
+        uint64_t words = 0;
+        std::memcpy(&words, link.Internal, sizeof words);
+        return words;
+    }
+
     bool first_ = true;
     uint32_t word_ = 0;
     Status lastStatus_ = 0;
+    uint64_t passed_ = 0;  // the words of the link that the last check passed, or 0
 };
 
 // The base for a block whose link may change while it is active.
