@@ -3,7 +3,7 @@
    A cyclic task sleeps between its calls, and meanwhile the processor's caches lose the module's
    code. Laid out as the compiler leaves it, the few lines that a recorder call runs are spread over
    seven pages among code that it never runs, and each of them is fetched alone. Here they follow
-   one another in three pages, where the processor fetches ahead of the call by itself.
+   one another in four pages, where the processor fetches ahead of the call by itself.
 
    The names are those of the sections that the compiler gives each function; a name that matches
    nothing moves nothing, so the list is a layout and never a condition for linking. Parameter
