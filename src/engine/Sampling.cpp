@@ -184,8 +184,7 @@ DataRecorderLimits::Status DataRecorder::applyLimitsLocked_(ColumnRef& column, d
         return DataRecorderLimits::Status::NoLimits;
     }
     Probe& probe = *columns.probes()[column.position];
-    if (setsLimits &&
-        !(probe.isFollowed && probe.limits.lower == lower && probe.limits.upper == upper)) {
+    if (setsLimits && !(probe.isFollowed && probe.limits.areExactly(lower, upper))) {
         probe.limits = {lower, upper};
         follow_(probe);
     }

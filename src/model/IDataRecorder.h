@@ -1,8 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <bit>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,26 +31,19 @@ struct ColumnRef {
     // What the recorder answers for these limits while it records and follows the column with
     // them already; false where it must be asked. The generation is read only while recording, for
     // the background may change the columns at other times. A limits block asks in every call, so
-    // the probe's conditions are taken together, in one branch. Its limits are compared bit for
-    // bit: limits that are equal but spelled apart (0 and -0) are merely asked of the recorder.
+    // the probe's conditions are taken together, in one branch.
     bool rates(const RatingState& recorder, double lower, double upper,
                DataRecorderLimits::Status& status) const {
         if (!recorder.isRecording || recorder.generation != generation || probe == nullptr) {
             return false;
         }
-        const DataRecorderLimits& limits = probe->limits;
-        const uint64_t differences =
-            (bitsOf_(limits.lower) ^ bitsOf_(lower)) | (bitsOf_(limits.upper) ^ bitsOf_(upper));
-        if (!(probe->isFollowed & (differences == 0))) {
+        if (!(probe->isFollowed & probe->limits.areExactly(lower, upper))) {
             return false;
         }
         status = recorder.hasReadValues ? static_cast<DataRecorderLimits::Status>(probe->counted)
                                         : DataRecorderLimits::Status::NoLimits;
         return true;
     }
-
-private:
-    static uint64_t bitsOf_(double number) { return std::bit_cast<uint64_t>(number); }
 };
 
 // A recorder as the other blocks of its link find it. Its operations are for the cyclic task,

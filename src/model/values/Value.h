@@ -85,6 +85,13 @@ struct DataRecorderLimits {
 
     bool areSet() const { return !nearlyEqual(lower, 0.0) || !nearlyEqual(upper, 0.0); }
 
+    // The same limits bit for bit, in one test. Limits that are equal but spelled apart (0 and -0)
+    // rate alike, and are merely taken over again.
+    bool areExactly(double otherLower, double otherUpper) const {
+        return ((std::bit_cast<uint64_t>(lower) ^ std::bit_cast<uint64_t>(otherLower)) |
+                (std::bit_cast<uint64_t>(upper) ^ std::bit_cast<uint64_t>(otherUpper))) == 0;
+    }
+
     Status rate(double value) const {
         if (!areSet()) {
             return Status::NoLimits;
