@@ -70,7 +70,7 @@ Status PvItemManager::registerVariable(const char* name, const char* unit, const
         if (listener.errorCount() > 0) {
             return vnDATA_ERR_REGISTERING_PV;
         }
-        const auto probes = std::make_shared<Probe[]>(leaves.size());
+        const std::shared_ptr<Probe[]> probes = makeProbes(leaves.size());
         for (size_t i = 0; i < leaves.size(); ++i) {
             if (const Status status = addLeaf_(draft, leaves[i], {probes, &probes[i]});
                 status < 0) {

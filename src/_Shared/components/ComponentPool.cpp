@@ -10,7 +10,6 @@ namespace vorn::ComponentPool {
 namespace {
 
 constexpr std::align_val_t kAlignment{kLine};
-constexpr size_t kLargest = 16 * kLine;  // a larger component comes from the heap
 constexpr size_t kSlabSize = 64 * 1024;
 
 struct Freed {

@@ -13,6 +13,7 @@
 namespace vorn::ComponentPool {
 
 inline constexpr size_t kLine = 64;  // a component's alignment, which its size is a multiple of
+inline constexpr size_t kLargest = 16 * kLine;  // a larger component comes from the heap
 
 // The freed block of that size that was freed last, or else the one after the block handed out
 // last. From any context: the pool's lock is held only to move a few pointers, and the heap is

@@ -1,7 +1,10 @@
 #include "engine/columns/ProcessVariable.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 
+#include "_Shared/components/ComponentPool.h"
 #include "_Shared/logging/Log.h"
 #include "model/variables/PvService.h"
 
@@ -12,6 +15,19 @@ constexpr uint32_t kValueWidth = 5;
 constexpr uint32_t kTimestampWidth = 23;
 
 }  // namespace
+
+std::shared_ptr<Probe[]> makeProbes(size_t count) {
+    static_assert(std::is_trivially_destructible_v<Probe> &&
+                  alignof(Probe) == ComponentPool::kLine);
+    const size_t bytes = count * sizeof(Probe);
+    if (bytes > ComponentPool::kLargest) {
+        return std::make_shared<Probe[]>(count);
+    }
+    auto* probes = static_cast<Probe*>(ComponentPool::allocate(bytes));
+    std::uninitialized_value_construct_n(probes, count);
+    // The list's control block, which no cycle touches, comes from the heap.
+    return {probes, [bytes](Probe* made) { ComponentPool::release(made, bytes); }};
+}
 
 Status ProcessVariable::create(const PvRegisterable& record, const std::string& decimalMark,
                                const uint32_t& decimalDigits) {

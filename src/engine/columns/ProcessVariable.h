@@ -6,13 +6,25 @@
 
 namespace vorn::VnData {
 
+// Probes for the columns of one registration, side by side. Small sets, such as the single probe of
+// each of the many registrations that limits blocks make, come from the component pool in the order
+// in which they were made, so that a cycle that reads one after another meets them at a steady
+// stride rather than strewn among the copies of the column list that each registration leaves on
+// the heap. A large set lies together anyway and comes from the heap.
+std::shared_ptr<Probe[]> makeProbes(size_t count);
+
+// One probe, made as above.
+inline std::shared_ptr<Probe> makeProbe() {
+    std::shared_ptr<Probe[]> probes = makeProbes(1);
+    return {probes, probes.get()};
+}
+
 // Its value type refers to its members, so it stays where it is.
 class ProcessVariable final : public IProcessVariable {
 public:
     // Columns that are sampled one after the other sample fastest when their probes lie together,
     // so a registration may hand each of its columns one from a common block.
-    explicit ProcessVariable(InfoProvider& info,
-                             std::shared_ptr<Probe> probe = std::make_shared<Probe>())
+    explicit ProcessVariable(InfoProvider& info, std::shared_ptr<Probe> probe = makeProbe())
         : probe_(std::move(probe)), statistics_(probe_->statistics), info_(info) {}
     ProcessVariable(const ProcessVariable&) = delete;
     ProcessVariable& operator=(const ProcessVariable&) = delete;
