@@ -109,8 +109,7 @@ template <class Encoding, Counting kCounting>
         }
     }
     probe.previous = probe.last;
-    probe.last = value;
-    entry = value;
+    value.copyTo(probe.last, entry);
 }
 
 // Calls `visit.template operator()<E>()` with the encoding E that reads as `reading`.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -43,6 +44,19 @@ struct Value {
     size_t textLength() const { return strnlen(text(), sizeof words); }
 
     bool operator==(const Value&) const = default;
+
+    // Writes this value to two places in the two pieces that of() fills, from registers: assigned
+    // as a whole, a value that was just read is put on the stack and read back for each copy.
+    [[gnu::always_inline]] void copyTo(Value& first, Value& second) const {
+        uint64_t head = 0;
+        uint32_t tail = 0;
+        std::memcpy(&head, words, sizeof head);
+        std::memcpy(&tail, &words[2], sizeof tail);
+        for (Value* to : {&first, &second}) {
+            std::memcpy(to->words, &head, sizeof head);
+            std::memcpy(&to->words[2], &tail, sizeof tail);
+        }
+    }
 };
 static_assert(sizeof(Value) == 12);
 
