@@ -61,16 +61,25 @@ struct Word : Number<uint32_t> {
 struct Text : Word {
     static constexpr Reading kReading = Reading::Text;
 
-    // A whole piece is copied as one of known length, which takes no call.
+    // A whole piece is read in two loads that end within it, so that it never reaches past the
+    // STRING, and is put together in registers; copied into the value, its pieces would have to
+    // wait for the stores to reach the cache before they could be read back. The shorter piece at
+    // the end of a STRING is copied.
     static Value read(uintptr_t address, uint8_t pieceLength) {
-        Value value;
-        const auto* text = reinterpret_cast<const void*>(address);
-        if (pieceLength == kStringPiece) {
-            std::memcpy(value.words, text, kStringPiece);
-        } else {
+        const auto* text = reinterpret_cast<const char*>(address);
+        if (pieceLength != kStringPiece) [[unlikely]] {
+            Value value;
             std::memcpy(value.words, text, pieceLength);
+            return value;
         }
-        return value;
+        static_assert(kStringPiece == 11);
+        uint64_t head = 0;
+        uint32_t end = 0;  // the characters 7 to 10
+        std::memcpy(&head, text, sizeof head);
+        std::memcpy(&end, text + 7, sizeof end);
+        // The characters 8 to 10, followed by a zero
+        const uint32_t tail = std::endian::native == std::endian::little ? end >> 8 : end << 8;
+        return Value::ofPieces(head, tail);
     }
 
     static bool equal(const Value& a, const Value& b) {

@@ -27,6 +27,11 @@ struct Value {
         if constexpr (sizeof raw > sizeof head) {
             std::memcpy(&tail, bytes + sizeof head, sizeof raw - sizeof head);
         }
+        return ofPieces(head, tail);
+    }
+
+    // The first eight bytes and the last four, as they lie in memory.
+    static Value ofPieces(uint64_t head, uint32_t tail) {
         Value value;
         std::memcpy(value.words, &head, sizeof head);
         std::memcpy(&value.words[2], &tail, sizeof tail);
