@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "model/values/IecTypes.h"
 #include "model/values/PvNumeric.h"
@@ -180,6 +181,20 @@ TEST_F(ValueTypesTest, AStringPieceIsElevenBytesAndEndsWithAZero) {
     Value other = value;
     other.words[2] = 0;  // beyond the end of the text
     EXPECT_TRUE(numeric.areEqual(value, other));
+}
+
+// Each piece from a buffer of exactly its length, where the address sanitizer sees any read beyond.
+TEST(TextPieceTest, APieceOfAnyLengthReadsItsOwnBytesAndNoMore) {
+    for (uint8_t length = 1; length <= kStringPiece; ++length) {
+        const auto bytes = std::make_unique<char[]>(length);
+        for (uint8_t i = 0; i < length; ++i) {
+            bytes[i] = static_cast<char>('a' + i);
+        }
+        Value expected;
+        std::memcpy(expected.words, bytes.get(), length);
+        EXPECT_EQ(Encoding::Text::read(reinterpret_cast<uintptr_t>(bytes.get()), length), expected)
+            << static_cast<int>(length);
+    }
 }
 
 TEST_F(ValueTypesTest, TheTimeStampIsTheLocalTimeByItsPattern) {
