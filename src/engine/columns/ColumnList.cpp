@@ -167,8 +167,11 @@ void ColumnList::sample_(std::span<Value> row) const {
     for (const Run& run : runs_) {
         const bool asksAhead = 2 * run.apart > run.end - position;
         if (run.isAlike) {
+            // The probes of a run from one registration follow one another, so that the next is
+            // found without reading the list of them.
+            const bool inOrder = run.apart == liesApart_(position);
             visitEncoding(run.reading, [&]<class Encoding>() {
-                sampleAlike_<Encoding, kCounting>(position, run.end, asksAhead, row);
+                sampleAlike_<Encoding, kCounting>(position, run.end, inOrder, asksAhead, row);
             });
             position = run.end;
             continue;
@@ -184,8 +187,15 @@ void ColumnList::sample_(std::span<Value> row) const {
 
 // Out of line, so that the loop of the columns that read each as its probe says stays short.
 template <class Encoding, Counting kCounting>
-void ColumnList::sampleAlike_(uint32_t first, uint32_t end, bool asksAhead,
+void ColumnList::sampleAlike_(uint32_t first, uint32_t end, bool inOrder, bool asksAhead,
                               std::span<Value> row) const {
+    if (inOrder) {
+        Probe* probe = probes_[first];
+        for (uint32_t position = first; position < end; ++position, ++probe) {
+            sampleAs<Encoding, kCounting>(*probe, row[position]);
+        }
+        return;
+    }
     for (uint32_t position = first; position < end; ++position) {
         if (asksAhead) {
             prefetchAhead_(position);

@@ -106,8 +106,8 @@ private:
     template <Counting kCounting>
     [[gnu::always_inline]] inline void sample_(std::span<Value> row) const;
     template <class Encoding, Counting kCounting>
-    [[gnu::noinline]] VNDATA_HOT void sampleAlike_(uint32_t first, uint32_t end, bool asksAhead,
-                                                   std::span<Value> row) const;
+    [[gnu::noinline]] VNDATA_HOT void sampleAlike_(uint32_t first, uint32_t end, bool inOrder,
+                                                   bool asksAhead, std::span<Value> row) const;
     void prefetchAhead_(uint32_t position) const;
 
     std::vector<Column> columns_;
