@@ -197,6 +197,21 @@ TEST(TextPieceTest, APieceOfAnyLengthReadsItsOwnBytesAndNoMore) {
     }
 }
 
+// Bytes above 0x80 and a last byte that is not zero are where a test on whole words could err.
+TEST(TextPieceTest, APieceEndsWithinItsElevenBytesWhereItHoldsAZero) {
+    for (const uint8_t filler : {0x01, 0x41, 0x7f, 0x80, 0x81, 0xff}) {
+        for (size_t end = 0; end <= sizeof(Value); ++end) {
+            Value value;
+            std::memset(value.words, filler, sizeof value.words);
+            if (end < sizeof(Value)) {
+                reinterpret_cast<uint8_t*>(value.words)[end] = 0;
+            }
+            EXPECT_EQ(value.endsInPiece(), value.textLength() < kStringPiece)
+                << static_cast<int>(filler) << " " << end;
+        }
+    }
+}
+
 TEST_F(ValueTypesTest, TheTimeStampIsTheLocalTimeByItsPattern) {
     const std::string pattern = "%Y-%m-%d %H:%M:%S";
     PvNumeric numeric;

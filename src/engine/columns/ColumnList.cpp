@@ -108,7 +108,7 @@ void ColumnList::sample(std::span<Value> row, Counting counting) const {
     }
     // What lies behind the end of a text is not a part of it.
     for (const uint32_t position : continuations_) {
-        if (row[position - 1].textLength() < kStringPiece) {
+        if (row[position - 1].endsInPiece()) {
             std::memset(row[position].words, 0, 2);
         }
     }

@@ -11,6 +11,13 @@
 
 namespace vorn::VnData {
 
+// Whether any of the eight bytes is zero. Less one, a byte shows its top bit where it was zero or
+// above 0x80, and `~bytes` keeps those that were below; a borrow only misleads above a zero byte.
+constexpr bool hasZeroByte(uint64_t bytes) {
+    constexpr uint64_t kOnes = 0x0101010101010101U;
+    return ((bytes - kOnes) & ~bytes & (kOnes << 7)) != 0;
+}
+
 // One entry of a buffer: a PV's bytes as they stand in memory, followed by zeros.
 struct Value {
     uint32_t words[3] = {};
@@ -47,6 +54,18 @@ struct Value {
 
     const char* text() const { return reinterpret_cast<const char*>(words); }
     size_t textLength() const { return strnlen(text(), sizeof words); }
+
+    // Whether a text ends within the first `kStringPiece` bytes, as textLength() would say, but
+    // judged on the words in registers: a sample asks this of every piece of a STRING.
+    bool endsInPiece() const {
+        uint64_t head = 0;
+        uint32_t tail = 0;
+        std::memcpy(&head, words, sizeof head);
+        std::memcpy(&tail, &words[2], sizeof tail);
+        // The last byte is no character.
+        tail |= std::endian::native == std::endian::little ? 0xff000000U : 0xffU;
+        return hasZeroByte(head) || hasZeroByte(uint64_t{tail} | 0xffffffff00000000U);
+    }
 
     bool operator==(const Value&) const = default;
 
