@@ -43,6 +43,14 @@ public:
     Probe() { ++alive; }
     ~Probe() override { --alive; }
 
+    // Called by the driver as the adapter's own.
+    void run() override {
+        fb()->trace += 'r';
+        if (fb()->startsCommand) {
+            commandStarted();
+        }
+    }
+
 private:
     const char* componentName() const override { return "Probe"; }
     ComponentType::Enum componentType() const override { return fb()->type; }
@@ -56,13 +64,6 @@ private:
     bool onBeforeActive(bool disabling) override {
         fb()->trace += disabling ? 'D' : 'A';
         return fb()->activationRefusals-- <= 0;
-    }
-
-    void run() override {
-        fb()->trace += 'r';
-        if (fb()->startsCommand) {
-            commandStarted();
-        }
     }
 
     bool onBeforeShutdown() override {

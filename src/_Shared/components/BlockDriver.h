@@ -55,9 +55,12 @@ private:
         BlockDriver(fb).run_(component);
     }
 
+    // The component is an Adapter, so the call of its run() needs no look into the table of its
+    // virtual functions, whose line, after the task has slept, is a miss that the call would wait
+    // for before it could go on.
     VNDATA_HOT void run_(Component& component) const {
         component.link_.check(fb_->VnLink);
-        component.run();
+        static_cast<Adapter&>(component).run();
         component.commandCyclicCore(fb_);
         component.showStatus(fb_, component.shownStatus_());
     }
