@@ -65,6 +65,7 @@ void DataRecorder::initialize(IStorageWriter& saveWriter, IStorageWriter& export
     files_ = std::make_unique<FileConcept>(saveWriter, exportWriter);
     pollsFiles_ = true;
     header_ = nullptr;
+    ring_ = dynamic_cast<Fifo<Value>*>(buffer.get());
     recordBuffer_ = std::move(buffer);
     shown_ = ShownEntries(*recordBuffer_);
     configuration_ = std::move(configuration);
@@ -132,6 +133,7 @@ void DataRecorder::renewRecordMemory_() {
 void DataRecorder::makeRecordBuffer_() {
     auto ring = std::make_shared<Fifo<Value>>(recordMemory_.memory(), recordMemory_.size());
     shown_ = ShownEntries(*ring);
+    ring_ = ring.get();
     recordBuffer_ = std::move(ring);
 }
 

@@ -84,12 +84,15 @@ public:
     uint32_t getTimePeriod() override { return runtime_.getTimePeriod(); }
     VNDATA_HOT uint32_t getCntOfPV() override { return pvCount_; }
     VNDATA_HOT uint32_t getBufferSize() override {
-        const float share = static_cast<float>(recordBuffer_->count()) /
-                            static_cast<float>(std::max(recordBuffer_->getMaxEntries(), 1U));
+        const auto [count, capacity] = onRecordBuffer_(
+            [](const auto& buffer) { return std::pair(buffer.count(), buffer.getMaxEntries()); });
+        const float share = static_cast<float>(count) / static_cast<float>(std::max(capacity, 1U));
         return static_cast<uint32_t>(static_cast<double>(std::min(share, 1.0F)) * bufferKb_);
     }
     VNDATA_HOT uint32_t getCurrentBufferEntries() override {
-        return holdsOtherColumns_ ? 0 : recordBuffer_->count() / rowWidth_;
+        return holdsOtherColumns_
+                   ? 0
+                   : onRecordBuffer_([](const auto& buffer) { return buffer.count(); }) / rowWidth_;
     }
     VNDATA_HOT uint32_t getTotalBufferEntries() override { return totalSamples_.currentValue(); }
     VNDATA_HOT bool checkLimits() override {
@@ -191,6 +194,14 @@ private:
     uint32_t bufferKb_ = 0;     // the size of the record buffer in force
     std::unique_ptr<IRecorderConfiguration> configuration_;
     std::shared_ptr<IFifo<Value>> recordBuffer_;
+    // The record buffer as the Fifo that it is, unless initialize() was given another kind. Called
+    // as a Fifo, the buffer needs no look into its table of virtual functions, a line that a call
+    // after a pause of the task would wait for.
+    Fifo<Value>* ring_ = nullptr;
+    template <class Call>
+    auto onRecordBuffer_(Call call) const -> decltype(call(*ring_)) {
+        return ring_ != nullptr ? call(*ring_) : call(*recordBuffer_);
+    }
     ShownEntries shown_;  // of the record buffer, for the screens
     std::unique_ptr<PvItemManager> items_;
     std::unique_ptr<DataViewer> viewer_;

@@ -55,8 +55,10 @@ Status DataRecorder::logByTrigger() {
     if (!ratingState_.isRecording) {
         return 0;
     }
+    const uint32_t width = columns_().size();
     const std::span<Value> row =
-        getCntOfPV() == 0 ? std::span<Value>() : recordBuffer_->reserveRow(columns_().size());
+        getCntOfPV() == 0 ? std::span<Value>()
+                          : onRecordBuffer_([&](auto& buffer) { return buffer.reserveRow(width); });
     if (row.empty()) {
         const Status status = read_(Counting::Every);
         return status < 0 ? status : push_();
@@ -64,7 +66,7 @@ Status DataRecorder::logByTrigger() {
     columns_().sample(row, Counting::Every);
     ratingState_.hasReadValues = true;
     recountAll_();
-    recordBuffer_->commitRow(row.size());
+    onRecordBuffer_([&](auto& buffer) { buffer.commitRow(row.size()); });
     nextRow_ = {row.data() + row.size(), row.size()};
     show_();
     return 0;
