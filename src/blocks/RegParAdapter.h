@@ -80,17 +80,17 @@ private:
         DoneWithPv,
     };
 
-    // The registration's state first, which a steady limits block reads in every call. It begins a
-    // cache line, which holds what follows up to the column as well.
-    alignas(64) Registration registration_ = Registration::Pending;
+    // What a steady limits block reads comes first, in the cache line that holds what the base's
+    // steady call reads: the registration's state, the column, and the recorder's pointer, which is
+    // the second word of its reference and the line's last.
+    Registration registration_ = Registration::Pending;
     bool registeredAtCreation_ = false;
 
 protected:
-    // A limits block's alone, but kept here beside the registration's state, so that its steady
-    // call finds all three in one cache line. A recorder service is the recorder's engine, whose
-    // block drives it as an IDataRecorder.
-    WeakServiceRef<IDataRecorder> recorderService_;
+    // A limits block's alone, but kept here beside the registration's state. A recorder service
+    // is the recorder's engine, whose block drives it as an IDataRecorder.
     ColumnRef column_;
+    WeakServiceRef<IDataRecorder> recorderService_;
 
 private:
     AsyncResultSource<> registerResult_;

@@ -59,7 +59,7 @@ private:
     // virtual functions, whose line, after the task has slept, is a miss that the call would wait
     // for before it could go on.
     VNDATA_HOT void run_(Component& component) const {
-        component.link_.check(fb_->VnLink);
+        component.link_.check(fb_->VnLink, component.passedLink_);
         static_cast<Adapter&>(component).run();
         component.commandCyclicCore(fb_);
         component.showStatus(fb_, component.shownStatus_());

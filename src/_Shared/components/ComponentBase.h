@@ -24,15 +24,14 @@ class BlockDriver;
 // while it shuts down, and the cyclic task to delete it. After a failed activation the background
 // deletes it, when the instance may be gone already.
 //
-// Every call of the block reads it, so it begins on a cache line: what a call reads then lies in
-// the fewest lines.
+// Every call of the block reads it. What a steady call reads of it lies at its end, on a cache
+// line of its own, where the component's first members follow in the same line.
 template <class FB, template <class, class> class CmdPolicy = ComponentPolicies::NoCommands,
           template <class> class ParPolicy = ComponentPolicies::NoParameters,
           template <class> class DiagPolicy = ComponentPolicies::DiagnosticsLite,
           class ResetPolicy = ResetPolicies::AutoReset>
 class alignas(64) ComponentBase : public CmdPolicy<FB, ResetPolicy>,
                                   public ParPolicy<FB>,
-                                  public DiagPolicy<FB>,
                                   public IStatusReceiver,
                                   public Internal::IComponentProxy {
 public:
@@ -107,7 +106,7 @@ protected:
     // status to show.
     bool isQuiet(const VnComIdentType* link) const {
         const Status any = commandStatus_.status() | componentStatus_.status();
-        return ((any == 0) & this->hasShownNoStatus()) && link_.passes(link);
+        return ((any == 0) & diag_.hasShownNoStatus()) && passedLink_.passes(link);
     }
 
     // That of the link, or the component's own if it is of the type Child.
@@ -139,15 +138,8 @@ private:
         return command != 0 ? command : componentStatus_.status();
     }
 
-    // What a steady call reads comes first, in the component's first cache line with the shown
-    // status of the diagnostics.
-    //
-    // Each status has one writer, so that none clears what another shows: the link check, which
-    // keeps its own; the command policy; and the component.
-    FB* fb_ = nullptr;
-    VnLinkPolicies::ImmutableLink link_;
-    Internal::StatusContainer commandStatus_;
-    Internal::StatusContainer componentStatus_;
+    void showStatus(FB* fb, Status status) { diag_.showStatus(fb, status); }
+
     std::atomic<bool> active_ = false;
     bool recyclerPosted_ = false;
     ServiceListener serviceListener_{*this};
@@ -155,6 +147,19 @@ private:
     std::string instanceName_;
     AsyncResultSource<> recycleResult_;
     AsyncResultToken<> recycleToken_{recycleResult_};
+    VnLinkPolicies::ImmutableLink link_;
+
+    // What a steady call reads: 28 bytes that begin a cache line, whose other 36 are the first of
+    // the component's own members. A limits block, called thousands of times in a cycle, then
+    // reads one line of its component.
+    //
+    // Each status has one writer, so that none clears what another shows: the link check, which
+    // keeps its own; the command policy; and the component.
+    alignas(64) FB* fb_ = nullptr;
+    VnLinkPolicies::PassedLink passedLink_;
+    DiagPolicy<FB> diag_;
+    Internal::StatusContainer commandStatus_;
+    Internal::StatusContainer componentStatus_;
 };
 
 }  // namespace vorn

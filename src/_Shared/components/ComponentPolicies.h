@@ -31,7 +31,6 @@ public:
         }
     }
 
-protected:
     bool hasShownNoStatus() const { return lastDiagStatus_ == 0; }
 
 private:

@@ -33,18 +33,40 @@ inline Tevik::Pointer<IRegistry> vnLinkCast(const VnComIdentType& link) {
 
 namespace VnLinkPolicies {
 
+// Both words of a link, which are never both 0 in a valid one: the second is the first's check
+// word.
+inline uint64_t wordsOf(const VnComIdentType& link) {
+    uint64_t words = 0;
+    std::memcpy(&words, link.Internal, sizeof words);
+    return words;
+}
+
+// The words of the link that the last check passed, or 0. A steady block call compares the link
+// with them and reads nothing else of the check, so they are kept where the caller wants them,
+// apart from the rest of its state.
+class PassedLink {
+public:
+    // Whether the last check has passed this link, so that checking it again would pass it too.
+    bool passes(const VnComIdentType* link) const {
+        return link != nullptr && words_ != 0 && wordsOf(*link) == words_;
+    }
+
+private:
+    friend class ImmutableLink;
+    uint64_t words_ = 0;
+};
+
 // Holds a block to the first valid link that it shows, and keeps the outcome of the last check,
 // which the block shows while it lasts.
 class ImmutableLink {
 public:
-    // Whether check() would pass the link, and the last check has passed it.
-    bool passes(const VnComIdentType* link) const {
-        return link != nullptr && passed_ != 0 && wordsOf_(*link) == passed_;
-    }
-
-    Status check(const VnComIdentType* link) {
+    // The link that passed last passes again without a look at the rest.
+    Status check(const VnComIdentType* link, PassedLink& passed) {
+        if (passed.passes(link)) {
+            return vnDATA_NO_ERROR;
+        }
         lastStatus_ = examine_(link);
-        passed_ = lastStatus_ == 0 ? wordsOf_(*link) : 0;
+        passed.words_ = lastStatus_ == 0 ? wordsOf(*link) : 0;
         return lastStatus_;
     }
 
@@ -66,18 +88,9 @@ private:
         return linkHandle(*link) == word_ ? vnDATA_NO_ERROR : vnDATA_ERR_VNLINK_CHANGED;
     }
 
-    // Both words of a link, which are never both 0 in a valid one: the second is the first's check
-    // word.
-    static uint64_t wordsOf_(const VnComIdentType& link) {
-        uint64_t words = 0;
-        std::memcpy(&words, link.Internal, sizeof words);
-        return words;
-    }
-
     bool first_ = true;
     uint32_t word_ = 0;
     Status lastStatus_ = 0;
-    uint64_t passed_ = 0;  // the words of the link that the last check passed, or 0
 };
 
 // The base for a block whose link may change while it is active.
