@@ -149,9 +149,9 @@ private:
     AsyncResultToken<> recycleToken_{recycleResult_};
     VnLinkPolicies::ImmutableLink link_;
 
-    // What a steady call reads: 28 bytes that begin a cache line, whose other 36 are the first of
-    // the component's own members. A limits block, called thousands of times in a cycle, then
-    // reads one line of its component.
+    // What a steady call reads begins a cache line, whose rest holds the first of the component's
+    // own members (36 bytes of it in the 64-bit builds). A limits block, called thousands of
+    // times in a cycle, then reads one line of its component.
     //
     // Each status has one writer, so that none clears what another shows: the link check, which
     // keeps its own; the command policy; and the component.
