@@ -31,7 +31,8 @@ struct ColumnRef {
     // What the recorder answers for these limits while it records and follows the column with
     // them already; false where it must be asked. The generation is read only while recording, for
     // the background may change the columns at other times. A limits block asks in every call, so
-    // the probe's conditions are taken together, in one branch.
+    // the probe's conditions are taken together, in one branch. What is counted is NoLimits until
+    // the recording has read the values, as the recorder answers then.
     bool rates(const RatingState& recorder, double lower, double upper,
                DataRecorderLimits::Status& status) const {
         if (!recorder.isRecording || recorder.generation != generation || probe == nullptr) {
@@ -40,8 +41,7 @@ struct ColumnRef {
         if (!(probe->isFollowed & probe->limits.areExactly(lower, upper))) {
             return false;
         }
-        status = recorder.hasReadValues ? static_cast<DataRecorderLimits::Status>(probe->counted)
-                                        : DataRecorderLimits::Status::NoLimits;
+        status = static_cast<DataRecorderLimits::Status>(probe->counted);
         return true;
     }
 };

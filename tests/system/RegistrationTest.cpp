@@ -239,6 +239,26 @@ TEST_F(RegistrationTest, LimitsShowOnTheBlockTheRecorderAndTheAlarm) {
     EXPECT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
 }
 
+// What a recording rated goes with it: the next one shows no limit state until it has read the
+// values, though the block and its column stay as they were.
+TEST_F(RegistrationTest, ANewRecordingRatesNothingUntilItHasReadTheValues) {
+    auto& block = addLimited("motor.speed", 10, 20);
+    motor.speed = 25;
+    enable();
+    recorder.SamplingTime = 100;
+    for (int recording = 0; recording < 2; ++recording) {
+        start();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(block.LimitStatus, vnDATA_NO_LIMITS_CONFIGURED) << recording << ", " << i;
+            call();
+        }
+        EXPECT_TRUE(runUntil([&] { return block.LimitStatus == vnDATA_UPPER_LIMIT_VIOLATED; }));
+        run(3);
+        EXPECT_EQ(block.LimitStatus, vnDATA_UPPER_LIMIT_VIOLATED);
+        stop();
+    }
+}
+
 // The alarm changes when the first column leaves its limits and when the last one comes back,
 // whatever the order of the columns, and not in every cycle in between.
 TEST_F(RegistrationTest, TheLimitAlarmChangesOnlyWhenTheFirstViolationBeginsOrTheLastEnds) {

@@ -69,7 +69,9 @@ struct alignas(64) Probe {
     bool isRated = false;                // by its limits
     // The limit state that the recorder counts for this column, while it follows the column.
     bool isFollowed = false;
-    uint8_t counted = 0;        // a DataRecorderLimits::Status
+    // A DataRecorderLimits::Status: NoLimits from the start of a recording until it has read the
+    // values, and then that of the last value.
+    uint8_t counted = 0;
     DataRecorderLimits limits;  // the column's
     double factor = 1;
     Value previous;  // whether the last sample changed is asked seldom, so it is judged then
