@@ -114,6 +114,7 @@ public:
     // follows its column with these limits already. False where the component must run.
     VNDATA_HOT bool runQuiet() {
         FB& block = *this->fb();
+        askForTheNextBlock_();
         const double lower = block.LowerLimit;
         const double upper = block.UpperLimit;
         const IDataRecorder* recorder = this->recorderService_.get();
@@ -127,6 +128,18 @@ public:
         block.StatusID = 0;
         block.Error = false;
         return true;
+    }
+
+private:
+    // A program calls its blocks in the same order in every cycle, the order in which their
+    // components were made and their columns registered, and both lie side by side in that order.
+    // So the lines that the next block's call will read are asked for now, while this one waits
+    // for its own; a wrong guess costs one line, and asking never faults.
+    void askForTheNextBlock_() const {
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<uintptr_t>(&this->column_) + sizeof *this));
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<uintptr_t>(this->column_.probe) + sizeof(Probe)));
     }
 };
 
