@@ -170,7 +170,7 @@ Status DataRecorder::start() {
         saveTimer_.expire();
     }
 
-    ratingState_.isRecording = true;
+    ratingState_.start();
     triesLeftFiles_ = true;
     ratingState_.hasReadValues = false;
     hasTakenRow_ = false;

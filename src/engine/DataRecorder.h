@@ -44,7 +44,7 @@ public:
     VNDATA_HOT Status logByValue() override;
     Status saveValues(IAsyncResult* result, bool isExport) override;
     Status start() override;
-    void stop() override { ratingState_.isRecording = false; }
+    void stop() override { ratingState_.stop(); }
     VNDATA_HOT bool isRecording() override { return ratingState_.isRecording; }
     VNDATA_HOT bool isRecordingDone() override {
         const bool isFull = filesSeen_().isFull;

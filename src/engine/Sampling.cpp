@@ -161,8 +161,7 @@ DataRecorderLimits::Status DataRecorder::applyLimits(ColumnRef& column, const do
     if (setsLimits && column.rates(ratingState_, lower, upper, status)) {
         return status;
     }
-    if (!setsLimits && ratingState_.isRecording && column.generation == ratingState_.generation &&
-        column.probe != nullptr) {
+    if (!setsLimits && ratingState_.isRecording && column.generation == ratingState_.generation) {
         return rating_(*column.probe);
     }
     return applyLimitsLocked_(column, lower, upper, name, setsLimits);
@@ -176,7 +175,7 @@ DataRecorderLimits::Status DataRecorder::applyLimitsLocked_(ColumnRef& column, d
     if (column.generation != ratingState_.generation) {
         const uint32_t position = columns.find(name);
         column = {ratingState_.generation, position,
-                  position < columns.size() ? columns.probes()[position] : nullptr};
+                  position < columns.size() ? columns.probes()[position] : &kNoProbe};
     }
     if (column.position >= columns.size()) {
         // Not a leaf: perhaps a structure or an array, whose leaves are found by their base name.

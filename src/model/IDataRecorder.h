@@ -19,23 +19,39 @@ struct RatingState {
     std::atomic<bool> isRecording = false;  // also read by the background
     bool hasReadValues = false;             // in this recording
     uint32_t generation = 1;                // of the columns, for ColumnRef
+    // The generation while recording, else 0: a column found in these columns is rated while it
+    // equals the column's, which a steady limits block asks in one test.
+    uint32_t ratedGeneration = 0;
+
+    void start() {
+        isRecording = true;
+        ratedGeneration = generation;
+    }
+    void stop() {
+        isRecording = false;
+        ratedGeneration = 0;
+    }
 };
+
+// The probe of a column that is not there, which nothing follows or rates: a ColumnRef points to it
+// rather than to nothing, so that a steady limits block need not ask.
+inline constinit const Probe kNoProbe{};
 
 // Where a block found a column by its name, so that it need not look for it in every cycle. It
 // holds for as long as the recorder's columns stay the same.
 struct ColumnRef {
     uint32_t generation = 0;  // of the columns it was found in; 0 for none
     uint32_t position = 0;
-    Probe* probe = nullptr;  // the column's, if there is a column of that name
+    const Probe* probe = &kNoProbe;  // the column's, if there is a column of that name
 
     // What the recorder answers for these limits while it records and follows the column with
-    // them already; false where it must be asked. The generation is read only while recording, for
-    // the background may change the columns at other times. A limits block asks in every call, so
+    // them already; false where it must be asked. The rated generation is the cyclic task's, which
+    // the background's changes of the columns leave alone. A limits block asks in every call, so
     // the probe's conditions are taken together, in one branch. What is counted is NoLimits until
     // the recording has read the values, as the recorder answers then.
     bool rates(const RatingState& recorder, double lower, double upper,
                DataRecorderLimits::Status& status) const {
-        if (!recorder.isRecording || recorder.generation != generation || probe == nullptr) {
+        if (recorder.ratedGeneration != generation) {
             return false;
         }
         if (!(probe->isFollowed & probe->limits.areExactly(lower, upper))) {

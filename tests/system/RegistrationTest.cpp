@@ -259,6 +259,33 @@ TEST_F(RegistrationTest, ANewRecordingRatesNothingUntilItHasReadTheValues) {
     }
 }
 
+// A PV that leaves between two recordings moves the columns after it: a steady limits block finds
+// its own again, and rates it by its own value.
+TEST_F(RegistrationTest, ALimitsBlockFindsItsColumnAgainWhenTheColumnsChange) {
+    auto& leaving = add("motor.speedMax");
+    enable();
+    auto& block = addLimited("motor.speed", 10, 20);
+    run(2);
+    start();
+    run(3);
+    ASSERT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
+    stop();
+    leaving.Enable = false;
+    run(3);
+    ASSERT_EQ(pvCount(), 1);
+
+    motor.speed = 25;
+    start();
+    run(3);
+    EXPECT_EQ(block.LimitStatus, vnDATA_UPPER_LIMIT_VIOLATED);
+    EXPECT_TRUE(recorder.Info.ValueOutsideLimits);
+    block.UpperLimit = 30;
+    run(2);
+    EXPECT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
+    EXPECT_FALSE(recorder.Info.ValueOutsideLimits);
+    EXPECT_EQ(block.StatusID, 0);
+}
+
 // The alarm changes when the first column leaves its limits and when the last one comes back,
 // whatever the order of the columns, and not in every cycle in between.
 TEST_F(RegistrationTest, TheLimitAlarmChangesOnlyWhenTheFirstViolationBeginsOrTheLastEnds) {

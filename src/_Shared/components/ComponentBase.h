@@ -103,10 +103,12 @@ protected:
 
     // Whether the driver's steps around run() would show no status and report nothing: the link is
     // the one that the block was set up on, and neither it, a command nor the component has a
-    // status to show.
+    // status to show. A running block has checked its link in every call that showed a status,
+    // first thing, and a link that fails shows until one passes: so where none shows, the last
+    // check has passed.
     bool isQuiet(const VnComIdentType* link) const {
         const Status any = commandStatus_.status() | componentStatus_.status();
-        return ((any == 0) & diag_.hasShownNoStatus()) && passedLink_.passes(link);
+        return ((any == 0) & diag_.hasShownNoStatus()) && passedLink_.isLast(link);
     }
 
     // That of the link, or the component's own if it is of the type Child.

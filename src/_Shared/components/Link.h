@@ -47,8 +47,12 @@ inline uint64_t wordsOf(const VnComIdentType& link) {
 class PassedLink {
 public:
     // Whether the last check has passed this link, so that checking it again would pass it too.
-    bool passes(const VnComIdentType* link) const {
-        return link != nullptr && words_ != 0 && wordsOf(*link) == words_;
+    bool passes(const VnComIdentType* link) const { return words_ != 0 && isLast(link); }
+
+    // Whether the link has the words of the last check: passes() where the caller knows that the
+    // last check has passed.
+    bool isLast(const VnComIdentType* link) const {
+        return link != nullptr && wordsOf(*link) == words_;
     }
 
 private:
