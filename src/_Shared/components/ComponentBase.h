@@ -133,7 +133,7 @@ private:
     // A wrong link comes first, for nothing works as meant while it lasts; then a command's
     // outcome.
     Status shownStatus_() const {
-        if (const Status link = link_.status(); link != 0) [[unlikely]] {
+        if (const Status link = link_.status(passedLink_); link != 0) [[unlikely]] {
             return link;
         }
         const Status command = commandStatus_.status();

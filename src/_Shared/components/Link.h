@@ -74,8 +74,11 @@ public:
         return lastStatus_;
     }
 
-    // An error, or 0.
-    Status status() const { return lastStatus_; }
+    // An error, or 0. A steady call's link has passed, which its PassedLink tells without a look
+    // at the rest.
+    Status status(const PassedLink& passed) const {
+        return passed.words_ != 0 ? vnDATA_NO_ERROR : lastStatus_;
+    }
 
 private:
     Status examine_(const VnComIdentType* link) {
