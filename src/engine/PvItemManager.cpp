@@ -71,6 +71,7 @@ Status PvItemManager::registerVariable(const char* name, const char* unit, const
             return vnDATA_ERR_REGISTERING_PV;
         }
         const std::shared_ptr<Probe[]> probes = makeProbes(leaves.size());
+        draft.reserve(leaves.size());
         for (size_t i = 0; i < leaves.size(); ++i) {
             if (const Status status = addLeaf_(draft, leaves[i], {probes, &probes[i]});
                 status < 0) {

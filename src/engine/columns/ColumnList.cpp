@@ -30,6 +30,15 @@ void appendBracketed(std::string& text, llvm::StringRef content) {
 
 }  // namespace
 
+void ColumnList::reserve(size_t more) {
+    const size_t total = size() + more;
+    columns_.reserve(total);
+    probes_.reserve(total);
+    isContinuation_.reserve(total);
+    uniquePositions_.reserve(total);
+    records_.reserve(total);
+}
+
 void ColumnList::append(Column column, bool isContinuation) {
     const uint32_t position = size();
     isContinuation = isContinuation && position > 0;

@@ -34,6 +34,10 @@ public:
 
     // Columns are told apart by their names; two may read the same memory.
     void append(Column column, bool isContinuation);
+    // Room for this many columns more: a registration of an array of thousands of elements
+    // allocates its lists once, where growing them step by step allocated about twice the room
+    // and touched it all.
+    void reserve(size_t more);
 
     uint32_t size() const { return probes_.size(); }
     const std::vector<Column>& all() const { return columns_; }

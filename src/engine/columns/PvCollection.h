@@ -57,6 +57,8 @@ public:
     explicit PvCollection(const ColumnList& columns);
 
     Status add(Column column) override;
+    // Room for this many columns more.
+    void reserve(size_t more) { list_->reserve(more); }
     void replace(Column column, uint32_t index) override;
     void continuousStart() override { isContinuing_ = true; }
     void continuousStop() override { isContinuing_ = false; }
