@@ -259,20 +259,24 @@ TEST_F(RegistrationTest, ANewRecordingRatesNothingUntilItHasReadTheValues) {
     }
 }
 
-// A PV that leaves between two recordings moves the columns after it: a steady limits block finds
-// its own again, and rates it by its own value.
+// A PV that leaves between two recordings moves the columns after it, so that the block's column
+// takes the place of another: a steady limits block finds its own again, and rates it by its own
+// value and its own limits.
 TEST_F(RegistrationTest, ALimitsBlockFindsItsColumnAgainWhenTheColumnsChange) {
     auto& leaving = add("motor.speedMax");
     enable();
     auto& block = addLimited("motor.speed", 10, 20);
     run(2);
+    add("mixed.speed");  // 1, below the block's limits
+    run(2);
+    ASSERT_EQ(pvCount(), 3);
     start();
     run(3);
     ASSERT_EQ(block.LimitStatus, vnDATA_WITHIN_LIMITS);
     stop();
     leaving.Enable = false;
     run(3);
-    ASSERT_EQ(pvCount(), 1);
+    ASSERT_EQ(pvCount(), 2);
 
     motor.speed = 25;
     start();
