@@ -72,3 +72,21 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
+
+/* The constants and the table of virtual functions that a steady recorder call reads, next to the
+   global offset table, through which it calls the controller's clock and lock. After the task has
+   slept, each page of data that a call reads costs it a walk of the page tables; here the call
+   reads all of the module's data in one page, where it read four. Both lie in the part that is
+   made read-only once the module is loaded. */
+SECTIONS
+{
+  .data.rel.ro.steady : {
+    *(.data.rel.ro.local._ZTVN4vorn6VnData14ClockMsWrapperE)
+    *(.rodata._ZN4vorn6VnData13kSampleCausesE)
+    *(.rodata._ZNK4vorn6VnData10ColumnList6sampleE*)
+    *RecorderAdapter.cpp.o(.rodata.cst4 .rodata.cst8 .rodata.cst16)
+    *ColumnList.cpp.o(.rodata.cst4 .rodata.cst8 .rodata.cst16)
+  }
+}
+INSERT BEFORE .got;
+
