@@ -34,8 +34,12 @@ void DataRecorder::listWarmLines_() {
     warmLines_.add(recordBuffer_.get(), 2 * WarmLines::kLine);
     warmLines_.add(recordMemory_.memory(), sizeof(Header));
     warmLines_.add(viewer_.get());
-    warmLines_.add(std::span(currentValues_));
-    warmLines_.add(std::span(lastValues_.data(), lastValues_.capacity()));
+    // A recording by value reads and compares the whole row in every call; the others sample in
+    // place, and read these only for a row that would wrap round the end of the record buffer.
+    if (isKnown(mode_) && kSampleCauses[mode_].value) {
+        warmLines_.add(std::span(currentValues_));
+        warmLines_.add(std::span(lastValues_.data(), lastValues_.capacity()));
+    }
     warmLines_.add(std::span(followed_));
     nextRow_ = {};
 }
