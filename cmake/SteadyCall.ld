@@ -73,11 +73,11 @@ SECTIONS
 }
 INSERT BEFORE .text;
 
-/* The constants and the table of virtual functions that a steady recorder call reads, next to the
-   global offset table, through which it calls the controller's clock and lock. After the task has
-   slept, each page of data that a call reads costs it a walk of the page tables; here the call
-   reads all of the module's data in one page, where it read four. Both lie in the part that is
-   made read-only once the module is loaded. */
+/* The constants, jump tables and table of virtual functions that a steady recorder call reads,
+   next to the global offset table, through which it calls the controller's clock and lock. After
+   the task has slept, each page of data that a call reads costs it a walk of the page tables; here
+   the call reads all of the module's data in one page, where it read four. Both lie in the part
+   that is made read-only once the module is loaded. */
 SECTIONS
 {
   .data.rel.ro.steady : {
@@ -89,4 +89,3 @@ SECTIONS
   }
 }
 INSERT BEFORE .got;
-
