@@ -27,7 +27,7 @@ long futex(std::atomic<uint32_t>& word, int operation) {
 
 }  // namespace
 
-thread_local uint32_t CriticalSection::threadId_ = 0;
+constinit thread_local uint32_t CriticalSection::threadId_ = 0;
 
 void CriticalSection::await_() {
     const auto end = std::chrono::steady_clock::now() + kSpinTime;

@@ -67,7 +67,10 @@ private:
     void await_();
     void handOver_();
 
-    static thread_local uint32_t threadId_;  // 0 until asked of the kernel
+    // 0 until asked of the kernel. The host is linked into programs only, so the id lies in their
+    // static thread storage, and reading it takes one load: no look into the offset table or at
+    // the thread's control block, each a miss after the task has slept.
+    [[gnu::tls_model("initial-exec")]] static constinit thread_local uint32_t threadId_;
 
     std::atomic<uint32_t> word_{0};
     uint32_t depth_ = 0;  // the owner's
