@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "model/values/Statistics.h"
 #include "model/values/Value.h"
 
@@ -61,7 +63,8 @@ struct alignas(64) Probe {
     }
 
     // The first line holds all that rating the last value needs, which a limits block does in
-    // every cycle; a sample takes both.
+    // every cycle, and all that a sample of a column without figures reads and writes: the pieces
+    // of a STRING, a time, the time stamp. A sample that counts takes the second line as well.
     uintptr_t address = 0;
     Value last;
     Reading reading = Reading::Nothing;
@@ -72,10 +75,13 @@ struct alignas(64) Probe {
     // A DataRecorderLimits::Status: NoLimits from the start of a recording until it has read the
     // values, and then that of the last value.
     uint8_t counted = 0;
+    Value previous;  // whether the last sample changed is asked seldom, so it is judged then
     DataRecorderLimits limits;  // the column's
     double factor = 1;
-    Value previous;  // whether the last sample changed is asked seldom, so it is judged then
     Statistics statistics;
 };
+
+static_assert(offsetof(Probe, factor) + sizeof(Probe::factor) <= alignof(Probe),
+              "a sample without figures takes the probe's first line only");
 
 }  // namespace vorn::VnData
