@@ -17,7 +17,11 @@ FileWriter::FileWriter(const Destination& destination, const SeriesRules& rules,
 void FileWriter::prepare(const std::string& data, const std::string& header,
                          const std::string& descriptionsHeader) {
     prepareData(data, pattern_);
-    headings_ = header + descriptionsHeader;
+    std::string headings = header + descriptionsHeader;
+    if (headings != headings_) {
+        headings_ = std::move(headings);
+        headed_.clear();
+    }
 }
 
 Status FileWriter::write() {
@@ -38,34 +42,46 @@ Status FileWriter::write() {
 void FileWriter::onReset(bool ringBuffer) {
     RotatingWriter::onReset(ringBuffer);
     isUnfinished_ = false;
+    headed_.clear();
 }
 
 // Opens the file that is to take the data, and creates it anew if someone has deleted it.
+//
+// The rows go on in a file that was there before only if it begins with their headings: after a
+// restart the latest file may be another series', since a series of documents leaves none of its
+// own, or one of other columns or another header.
 Status FileWriter::open_() {
-    const auto open = [this] {
-        return FileUtilities::report(
-            destination_.file.open(name_.c_str(), destination_.device.c_str(), false),
-            destination_.info);
-    };
-
     if (!isUnfinished_) {
         if (const Status status = creator().execute(data_.size(), name_, size_); status < 0) {
             return status;
         }
         isUnfinished_ = size_ == 0;
     }
-    const Status opened = open();
+    if (!isUnfinished_ && name_ != headed_) {
+        if (!FileUtilities::beginsWith(destination_.file, name_, destination_.device, headings_)) {
+            return openNew_();
+        }
+        headed_ = name_;
+    }
+    const Status opened = FileUtilities::report(
+        destination_.file.open(name_.c_str(), destination_.device.c_str(), false),
+        destination_.info);
     if (opened == 0 || isUnfinished_) {
         return opened;
     }
-
     // The current file cannot be had, perhaps because it is being read: go on in a new one.
+    return openNew_();
+}
+
+Status FileWriter::openNew_() {
     if (const Status status = creator().createFile(name_, size_); status < 0) {
         return status;
     }
     creator().makeRoom();
     isUnfinished_ = true;
-    return open();
+    return FileUtilities::report(
+        destination_.file.open(name_.c_str(), destination_.device.c_str(), false),
+        destination_.info);
 }
 
 // The headings are a single write, so that a file has all of them or is empty.
@@ -76,6 +92,7 @@ Status FileWriter::append_() {
             return status;
         }
         fileNumber_.increase(isUnfinished_ ? 1 : 0);
+        headed_ = name_;
     }
     isUnfinished_ = false;
     return file.write(data_.data(), data_.size());

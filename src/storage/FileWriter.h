@@ -16,10 +16,13 @@ public:
 private:
     void onReset(bool ringBuffer) override;
     Status open_();
+    Status openNew_();
     Status append_();
 
     const std::string& pattern_;
     std::string headings_;
+    // The file that is known to begin with these headings: this writer wrote them, or found them.
+    std::string headed_;
     bool isUnfinished_ = false;  // the current file was begun, but has no headings yet
 };
 

@@ -110,6 +110,37 @@ TEST_F(CsvFilesTest, AFiniteSeriesGoesOnInItsLatestFileAfterARestart) {
     EXPECT_EQ(side().saveWriter().getFileNumber(), 2U);
 }
 
+// The latest file may be another series', as one of documents leaves none of its own: rows go on
+// only under headings that are theirs, whatever of them differs.
+TEST_F(CsvFilesTest, AfterARestartAFiniteSeriesGoesOnOnlyInAFileWithItsOwnHeadings) {
+    const std::string header = headerBlock;
+    const std::string columns = descriptions;
+    for (const bool reorders : {true, false}) {
+        SCOPED_TRACE(reorders ? "columns reordered" : "another header");
+        headerBlock = header;
+        descriptions = columns;
+        clearDevice();
+        settings.files = 5;
+        build();
+        ASSERT_EQ(save(rows(0, 2)), 0);
+        const std::string earlier = content("Log.csv");
+
+        restart();
+        if (reorders) {
+            descriptions = "Timestamp;Torque;Speed;\r\n";
+        } else {
+            headerBlock = "sep=;\r\nPress 5\r\nDay shift\r\n\r\n";
+        }
+        build();
+        ASSERT_EQ(save(rows(2, 2)), 0);
+
+        EXPECT_EQ(filesOnDisk(), (Names{"Log.csv", "Log_1.csv"}));
+        EXPECT_EQ(content("Log.csv"), earlier);
+        expectHeadingsOnce("Log_1.csv");
+        EXPECT_EQ(dataOf({"Log_1.csv"}), rows(2, 2));
+    }
+}
+
 TEST_F(CsvFilesTest, FailedCreationsCostTheRingNoFileAndEachNewFileAtMostOne) {
     settings.files = 2;
     settings.ring = true;

@@ -47,6 +47,16 @@ bool FileUtilities::beginsAsCsv(IFileWrapper& file, const std::string& name,
     return isCsv;
 }
 
+bool FileUtilities::beginsWith(IFileWrapper& file, const std::string& name,
+                               const std::string& device, const std::string& text) {
+    std::string start(text.size(), '\0');
+    const bool begins =
+        file.open(name.c_str(), device.c_str(), true) == 0 && file.size() >= text.size() &&
+        file.read(start.data(), static_cast<uint32_t>(start.size())) == 0 && start == text;
+    file.close();
+    return begins;
+}
+
 Status FileUtilities::deleteFile(const std::string& name, const std::string& device) {
     PathCall call{.device = device.c_str(), .path = name.c_str()};
     return Os::complete(FileDelete, call);

@@ -26,6 +26,9 @@ struct FileUtilities {
     // Whether the file opens and begins as a CSV file does, or is empty, as a power cut between
     // its creation and its headings leaves it.
     static bool beginsAsCsv(IFileWrapper& file, const std::string& name, const std::string& device);
+    // Whether the file opens and begins with `text`.
+    static bool beginsWith(IFileWrapper& file, const std::string& name, const std::string& device,
+                           const std::string& text);
 
     // Logs a failed file operation. Answers `status` either way.
     static Status report(Status status, InfoProvider& info);
